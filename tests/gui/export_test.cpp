@@ -1,0 +1,212 @@
+// The list export from the score window: the 导出 button, the save dialog's proposal,
+// the file read back, and what the list and the boxes look like afterwards.
+#include "gui/ScoreWindow.hpp"
+#include "plain/Files.hpp"
+#include "plain/TempDir.hpp"
+#include "platform/Gbk.hpp"
+#include "platform/RegionalDate.hpp"
+#include "ui/GbkText.hpp"
+#include "ui/TDataGrid.hpp"
+#include "ui/TRadioGroup.hpp"
+
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <filesystem>
+
+using skorvin::test::DemoDb;
+using skorvin::test::fileBytes;
+using skorvin::test::ScoreWindow;
+using skorvin::test::TempDir;
+using skorvin::ui::Dialogs;
+using skorvin::ui::toQString;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ExportWindow : ScoreWindow {
+    using ScoreWindow::ScoreWindow;
+
+    void clickChoice(int index) const
+    {
+        QAbstractButton* button = child<skorvin::ui::TRadioGroup>("RadioGroup1")->button(index);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+    }
+
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        const QModelIndex cell = grid->model()->index(row, 0);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualRect(cell).center());
+    }
+
+    // Answers the save dialog with this name and clicks 导出.
+    void exportAs(const fs::path& name)
+    {
+        recorder.queueSaveFileName(QString::fromStdString(name.string()));
+        QTest::mouseClick(child<QPushButton>("btnExport"), Qt::LeftButton);
+    }
+
+    // The file the list should give: the titles and cells in the order the grid shows them.
+    std::string expectedFile() const
+    {
+        const std::vector<int> order = grid->visibleColumnOrder();
+        std::string bytes;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            bytes += (i ? "\t" : "") + skorvin::ui::toGbk(grid->columns()[static_cast<std::size_t>(order[i])].title);
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            bytes += "\r\n";
+            for (std::size_t i = 0; i < order.size(); ++i)
+                bytes += (i ? "\t" : "") +
+                         listed(row, grid->columns()[static_cast<std::size_t>(order[i])].fieldName.c_str());
+        }
+        return bytes;
+    }
+};
+
+} // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // 导出 on a scrolled list with a moved column and marked rows: the proposal, the file
+    // holding every listed row in the order shown, and the list as it was.
+    void exportsTheListAsShown()
+    {
+        ExportWindow w;
+        w.show();
+        w.clickChoice(2);
+        const int rows = w.grid->model()->rowCount();
+        QVERIFY(rows > 40);
+        w.clickRow(30);
+        w.clickRow(33, Qt::ControlModifier);
+        // The score column dragged in front of the number.
+        w.grid->horizontalHeader()->moveSection(2, 0);
+        const int top = w.grid->topRow();
+        QVERIFY(top > 0);
+        const QString number = w.edtZKZ->text();
+        const QString score = w.edtFS->text();
+        const QString status = w.panel(1);
+        const std::size_t marks = w.grid->markCount();
+        const TempDir dir;
+
+        const QString before = toQString(skorvin::shortDateToday());
+        w.exportAs(dir / "名单");
+        const QString after = toQString(skorvin::shortDateToday());
+
+        QVERIFY2(w.recorder.boxes().empty(), qPrintable(w.recorder.texts().join(" | ")));
+        QCOMPARE(w.recorder.saveRequests().size(), std::size_t{1});
+        const auto& request = w.recorder.saveRequests().front();
+        QCOMPARE(request.filter, QStringLiteral("*.txt"));
+        const QString proposed = request.proposedName;
+        QVERIFY2(proposed == w.panel(0) + QStringLiteral("四级登分(%1)").arg(before).replace('/', '-') ||
+                     proposed == w.panel(0) + QStringLiteral("四级登分(%1)").arg(after).replace('/', '-'),
+                 qPrintable(proposed));
+        QVERIFY(!proposed.contains('/'));
+
+        const std::string file = fileBytes(dir / "名单.txt").value_or("(no file)");
+        QCOMPARE(file, w.expectedFile());
+        QVERIFY(file.rfind(skorvin::gbk::fromUtf8("主观题分数\t准考证号\t姓名\r\n"), 0) == 0);
+        QCOMPARE(static_cast<int>(std::count(file.begin(), file.end(), '\n')), rows);
+
+        QCOMPARE(w.edtZKZ->text(), number);
+        QCOMPARE(w.edtFS->text(), score);
+        QCOMPARE(toQString(w.grid->dataSet()->fieldText("zkzh")), number);
+        QCOMPARE(w.panel(1), status);
+        QCOMPARE(w.grid->topRow(), top);
+        QCOMPARE(w.grid->markCount(), marks);
+        QVERIFY(!w.grid->dataSet()->controlsDisabled());
+    }
+
+    // Only the candidates the display choice lists: none scored under 未登分, all under 已登分.
+    void followsTheDisplayChoice()
+    {
+        ExportWindow w;
+        w.show();
+        const TempDir dir;
+        for (int choice : {0, 1}) {
+            w.clickChoice(choice);
+            const fs::path name = dir / std::to_string(choice);
+            w.exportAs(name);
+            const std::string file = fileBytes(name.string() + ".txt").value_or("(no file)");
+            QCOMPARE(file, w.expectedFile());
+            const int rows = w.grid->model()->rowCount();
+            QVERIFY(rows > 0);
+            for (int row = 0; row < rows; ++row)
+                QCOMPARE(w.listed(row, "tttt").empty(), choice == 0);
+        }
+        QVERIFY2(w.recorder.boxes().empty(), qPrintable(w.recorder.texts().join(" | ")));
+    }
+
+    // The name typed is given ".txt" whatever it ends in; a cancelled dialog writes nothing.
+    void theNameAlwaysGetsTxt()
+    {
+        ExportWindow w;
+        w.show();
+        const TempDir dir;
+        w.exportAs(dir / "list.txt");
+        QVERIFY(fs::exists(dir / "list.txt.txt"));
+        QVERIFY(!fs::exists(dir / "list.txt"));
+
+        QTest::mouseClick(w.child<QPushButton>("btnExport"), Qt::LeftButton);
+        QCOMPARE(w.recorder.saveRequests().size(), std::size_t{2});
+        QCOMPARE(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        QVERIFY(w.recorder.boxes().empty());
+    }
+
+    // No list, no dialog, no file, no message.
+    void anEmptyListDoesNothing()
+    {
+        auto options = DemoDb::smallOptions();
+        options.settings.dm = "99";
+        ExportWindow w(options);
+        w.show();
+        QCOMPARE(w.grid->model()->rowCount(), 0);
+        QTest::mouseClick(w.child<QPushButton>("btnExport"), Qt::LeftButton);
+        QVERIFY(w.recorder.saveRequests().empty());
+        QVERIFY(w.recorder.boxes().empty());
+    }
+
+    // A file that cannot be made, or a write that fails, ends in the error box naming the
+    // file and the reason; the list and the boxes stay as they were.
+    void failuresAreReported()
+    {
+        ExportWindow w;
+        w.show();
+        w.clickRow(3);
+        const QString number = w.edtZKZ->text();
+        const QString status = w.panel(1);
+        const TempDir dir;
+        fs::create_symlink("/dev/full", dir / "full.txt");
+        struct Case {
+            fs::path name;
+            QString text;
+        };
+        const QString missing = QString::fromStdString((dir / "missing" / "list.txt").string());
+        const QString full = QString::fromStdString((dir / "full.txt").string());
+        const std::vector<Case> cases = {
+            {dir / "missing" / "list",
+             QStringLiteral("Cannot create file \"%1\". No such file or directory.").arg(missing)},
+            {dir / "full", QStringLiteral("Cannot write file \"%1\". No space left on device.").arg(full)},
+        };
+        for (const Case& c : cases) {
+            w.recorder.clear();
+            w.exportAs(c.name);
+            QCOMPARE(w.recorder.texts(), QStringList{c.text});
+            QCOMPARE(w.recorder.boxes().front().icon, Dialogs::Icon::Stop);
+            QCOMPARE(w.edtZKZ->text(), number);
+            QCOMPARE(w.panel(1), status);
+            QVERIFY(!w.grid->dataSet()->controlsDisabled());
+        }
+        QVERIFY(!fs::exists(dir / "missing"));
+    }
+};
+
+QTEST_MAIN(ExportTest)
+#include "export_test.moc"
