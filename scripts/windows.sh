@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows side of the build, run by ./test --windows, cross-built with mingw-w64:
 #   build/win32  i686-w64-mingw32 with Qt 5.15 built static (scripts/windows-qt.sh): the real
-#                SkorvinDLL.dll, skorvin-host.exe, every test program and the C host; the files
-#                checked statically (exports, entry code, imports) and dist/SkorvinDLL-win32
-#                made; where this machine can start 32-bit programs, every test run under
+#                SkorvinDLL.dll, skorvin-host.exe and the C host; the files checked statically
+#                (exports, entry code, imports) and dist/SkorvinDLL-win32 made; where this
+#                machine can start 32-bit programs, every test program built and run under
 #                32-bit Wine and the demo host driven end to end under Xvfb
-#   build/win64  x86_64-w64-mingw32 without Qt: the plain layers, their tests under wine64
+#   build/win64  x86_64-w64-mingw32 without Qt, only where 32-bit programs cannot start: the
+#                plain layers, their tests under wine64
 # SQLite and libxlsxwriter come from Debian's own source packages (apt-get source, with a
 # deb-src entry this script writes), zlib from Debian's libz-mingw-w64-dev, GoogleTest from
 # /usr/src/googletest; each is built once per build folder and kept there.
@@ -86,9 +87,9 @@ ensure_xlsxwriter_source() {
   rm -rf "$work"
 }
 
-# build_windows <build dir> <triple> [cmake args...]: SQLite, libxlsxwriter and GoogleTest
-# into <dir>/deps, then the project.
-build_windows() {
+# configure_windows <build dir> <triple> [cmake args...]: SQLite, libxlsxwriter and GoogleTest
+# into <dir>/deps, then the project configured (built by the caller, whole or in part).
+configure_windows() {
   local dir=$1 triple=$2
   shift 2
   local toolchain=$SKORVIN_ROOT/cmake/toolchain-$triple.cmake
@@ -122,7 +123,6 @@ build_windows() {
     -DSQLite3_LIBRARY="$deps/lib/libsqlite3.a" -DXLSXWRITER_INCLUDE_DIR="$deps/include" \
     -DXLSXWRITER_LIBRARY="$deps/lib/libxlsxwriter.a" -DZLIB_INCLUDE_DIR="$zlib_include" -DZLIB_LIBRARY="$zlib" \
     -DGTest_DIR="$deps/lib/cmake/GTest" "$@" >/dev/null
-  cmake --build "$dir" -j2
 }
 
 # A Wine prefix of the build folder's own, made once (the first start takes a while): a
@@ -166,8 +166,9 @@ if runs_32bit_programs; then
   SKORVIN_RUNS_32BIT=yes
 else
   SKORVIN_RUNS_32BIT=no
-  echo "This machine cannot start 32-bit programs (Exec format error): the 32-bit Windows build is built" \
-    "and checked statically; its tests and the end-to-end run under Wine are NOT run here."
+  echo "This machine cannot start 32-bit programs (Exec format error): the 32-bit Windows product is built" \
+    "and checked statically; its tests and the end-to-end run under Wine are NOT run here (the plain" \
+    "layers' tests run under wine64 instead)."
 fi
 ensure_windows_packages
 ensure_source_list
@@ -175,16 +176,30 @@ ensure_sqlite_amalgamation
 ensure_xlsxwriter_source
 qt_prefix=$(ensure_windows_qt)
 
+win32=$SKORVIN_ROOT/build/win32
 wine32=ON
 [ "$SKORVIN_RUNS_32BIT" = yes ] || wine32=OFF
-build_windows "$SKORVIN_ROOT/build/win32" i686-w64-mingw32 -DSKORVIN_QT_MAJOR=5 -DCMAKE_PREFIX_PATH="$qt_prefix" \
+configure_windows "$win32" i686-w64-mingw32 -DSKORVIN_QT_MAJOR=5 -DCMAKE_PREFIX_PATH="$qt_prefix" \
   -DSKORVIN_WINE=$wine32
-run_static_checks "$SKORVIN_ROOT/build/win32"
-"$SKORVIN_ROOT/scripts/windows-dist.sh" "$SKORVIN_ROOT/build/win32" "$SKORVIN_ROOT/dist/SkorvinDLL-win32"
 if [ "$SKORVIN_RUNS_32BIT" = yes ]; then
-  run_windows_tests "$SKORVIN_ROOT/build/win32" win32
-  (start_wine "$SKORVIN_ROOT/build/win32" win32 && "$SKORVIN_ROOT/scripts/windows-e2e.sh" "$SKORVIN_ROOT/build/win32")
+  cmake --build "$win32" -j2
+else
+  # What cannot run here is not built either: the product, the C host and the boundary
+  # library, whose files the static checks read (the test programs are most of the build).
+  cmake --build "$win32" -j2 --target SkorvinDLL skorvin-host c-host boundary_library
 fi
-
-build_windows "$SKORVIN_ROOT/build/win64" x86_64-w64-mingw32 -DSKORVIN_WITH_QT=OFF
-run_windows_tests "$SKORVIN_ROOT/build/win64" win64
+run_static_checks "$win32"
+"$SKORVIN_ROOT/scripts/windows-dist.sh" "$win32" "$SKORVIN_ROOT/dist/SkorvinDLL-win32"
+if [ "$SKORVIN_RUNS_32BIT" = yes ]; then
+  run_windows_tests "$win32" win32
+  (start_wine "$win32" win32 && "$SKORVIN_ROOT/scripts/windows-e2e.sh" "$win32")
+  # The 32-bit suite has run every test the 64-bit build holds, on the architecture of the
+  # real hosts; no host of this library is 64-bit.
+  echo "The 64-bit Windows tests are not built: the 32-bit suite above covers the same layers."
+else
+  # The Windows-only code of the plain layers still runs somewhere: under wine64.
+  win64=$SKORVIN_ROOT/build/win64
+  configure_windows "$win64" x86_64-w64-mingw32 -DSKORVIN_WITH_QT=OFF
+  cmake --build "$win64" -j2
+  run_windows_tests "$win64" win64
+fi
