@@ -137,6 +137,14 @@ start_wine() {
     echo "Creating the Wine prefix $WINEPREFIX"
     "$wine" wineboot --init >/dev/null 2>&1 || true
   fi
+  # The window asks for 宋体 (SimSun) at 12 pixels, which Wine does not have. The Chinese font
+  # it would take instead, WenQuanYi Zen Hei, Wine draws at that size from its outlines without
+  # anti-aliasing and loses thin strokes (主 reads as 土, 示 as 六); its Sharp face carries drawn
+  # bitmaps at that size, as 宋体 does on a Chinese Windows.
+  if ! grep -qF '"SimSun"="WenQuanYi Zen Hei Sharp"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun /t REG_SZ /d "WenQuanYi Zen Hei Sharp" /f \
+      >/dev/null 2>&1 || true
+  fi
   # One server for all the test programs, instead of one started and stopped for each.
   wineserver -p 2>/dev/null || true
   trap 'wineserver -k 2>/dev/null || true' EXIT

@@ -4,7 +4,11 @@
 #include "host/HostOptions.hpp"
 #include "host/HostWindow.hpp"
 #include "host/LibraryLoader.hpp"
+#ifdef _WIN32
+#include "host/windows/NativeScreenshotTaker.hpp"
+#else
 #include "host/ScreenshotTaker.hpp"
+#endif
 #include "host/demodb/DemoDb.hpp"
 #include "platform/Exception.hpp"
 #include "platform/Gbk.hpp"
@@ -133,10 +137,15 @@ int run(int argc, char** argv, const host::HostOptions& options)
         QString::fromStdString(gbk::toUtf8(ado::ConnectionString::withoutPasswords(connectionString))), connection);
     window.show();
 
-    std::unique_ptr<host::ScreenshotTaker> screenshot;
+#ifdef _WIN32
+    // The library carries a Qt of its own here, so its window is watched as a system window.
+    using ScreenshotTaker = host::NativeScreenshotTaker;
+#else
+    using ScreenshotTaker = host::ScreenshotTaker;
+#endif
+    std::unique_ptr<ScreenshotTaker> screenshot;
     if (options.screenshot) {
-        screenshot =
-            std::make_unique<host::ScreenshotTaker>(QString::fromStdU16String(options.screenshot->u16string()));
+        screenshot = std::make_unique<ScreenshotTaker>(QString::fromStdU16String(options.screenshot->u16string()));
     }
     QTimer::singleShot(0, &window, [&] {
         if (screenshot) {
