@@ -132,10 +132,12 @@ void ScoreEntrySession::readProgress(const OrgTree& tree)
 void ScoreEntrySession::selectNode(const SelectedNode& node, int displayChoice)
 {
     organisation_ = node.text;
-    // Before the list opens, so that its rows are checked once.
+    // The maximum and the display choice are set while the list is closed, so that opening
+    // it builds its view and checks its rows once.
+    Main_AdoSet.close();
     rereadMaximum();
-    RefreshCandidateList(Main_AdoSet, state_, node);
     applyDisplayChoice(displayChoice);
+    RefreshCandidateList(Main_AdoSet, state_, node);
 }
 
 void ScoreEntrySession::reread(const OrgTree& tree, const std::optional<SelectedNode>& node, int displayChoice)

@@ -13,6 +13,7 @@ namespace skorvin::host {
 namespace {
 
 constexpr int kTickMs = 100;
+const auto kCheckEvent = static_cast<QEvent::Type>(QEvent::User);
 // Gives up when no score window has appeared after a minute.
 constexpr int kGiveUpTicks = 600;
 
@@ -80,12 +81,22 @@ bool ScreenshotTaker::eventFilter(QObject* watched, QEvent* event)
         if (auto* box = qobject_cast<QMessageBox*>(watched))
             report(box);
     }
-    // The list's first paint: the picture is taken once that paint is done.
+    // The list's first paint: the picture is taken once that paint is done, before the work the
+    // window queued behind its first paint (the tree's counts), so that it shows what the
+    // operator sees first.
     if (event->type() == QEvent::Paint && !listPainted_ && isListArea(watched)) {
         listPainted_ = true;
-        QMetaObject::invokeMethod(this, &ScreenshotTaker::check, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(kCheckEvent), Qt::HighEventPriority);
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool ScreenshotTaker::event(QEvent* event)
+{
+    if (event->type() != kCheckEvent)
+        return QObject::event(event);
+    check();
+    return true;
 }
 
 void ScreenshotTaker::check()

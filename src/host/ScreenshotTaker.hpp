@@ -7,9 +7,9 @@
 namespace skorvin::host {
 
 // Saves a picture of the score window as soon as its list has been painted once
-// and the window is out of its start-up, then closes it, so that the host runs
-// without anyone at the screen. Every message box is written to stderr as it is
-// shown, and closed.
+// and the window is out of its start-up (before the tree's counts are read), then
+// closes it, so that the host runs without anyone at the screen. Every message box
+// is written to stderr as it is shown, and closed.
 class ScreenshotTaker : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +22,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void check();

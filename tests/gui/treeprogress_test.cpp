@@ -79,6 +79,23 @@ class TreeProgressTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The counts are read after the first paint; a window closed before that (the demo host's
+    // screenshot closes it there) reads none, and one left open reads them.
+    void aWindowClosedAtItsFirstPaintReadsNoCounts()
+    {
+        for (const bool closed : {true, false}) {
+            ScoreWindow w;
+            w.window->show();
+            // Paints the window whether or not the platform has exposed it yet.
+            w.window->grab();
+            if (closed)
+                w.window->close();
+            QCoreApplication::sendPostedEvents();
+            const QModelIndex root = w.tree->model()->index(0, 0);
+            QCOMPARE(root.data().toString() == nodeText(root), closed);
+        }
+    }
+
     // One site's every candidate scored before the window opens: it, its city, its province and
     // the root show the demo's counts with that site's rest added, and only the site is quieter.
     void eachNodeShowsItsCountAndAFinishedOneIsQuieter()

@@ -33,20 +33,50 @@ QItemSelectionModel::SelectionFlags OrgTreeView::selectionCommand(const QModelIn
 
 int OrgTreeView::wholeLabelsWidth() const
 {
-    int widest = 0;
     const QAbstractItemModel* nodes = model();
     if (!nodes)
         return 0;
-    // Every node, expanded or not: a branch opened later must not be cut either.
-    const auto walk = [&](const auto& self, const QModelIndex& parent, int depth) -> void {
-        for (int row = 0; row < nodes->rowCount(parent); ++row) {
-            const QModelIndex index = nodes->index(row, 0, parent);
-            widest = std::max(widest, depth * indentation() + sizeHintForIndex(index).width());
-            self(self, index, depth + 1);
-        }
+    if (!labelsWidth_) {
+        int widest = 0;
+        // Every node, expanded or not: a branch opened later must not be cut either.
+        const auto walk = [&](const auto& self, const QModelIndex& parent, int depth) -> void {
+            for (int row = 0; row < nodes->rowCount(parent); ++row) {
+                const QModelIndex index = nodes->index(row, 0, parent);
+                widest = std::max(widest, depth * indentation() + sizeHintForIndex(index).width());
+                self(self, index, depth + 1);
+            }
+        };
+        walk(walk, QModelIndex(), rootIsDecorated() ? 1 : 0);
+        labelsWidth_ = widest;
+    }
+    return *labelsWidth_ + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
+void OrgTreeView::setModel(QAbstractItemModel* nodes)
+{
+    for (const QMetaObject::Connection& watch : labelWatches_)
+        disconnect(watch);
+    labelWatches_.clear();
+    QTreeView::setModel(nodes);
+    forgetLabelsWidth();
+    if (!nodes)
+        return;
+    const auto forget = [this] { forgetLabelsWidth(); };
+    labelWatches_ = {
+        connect(nodes, &QAbstractItemModel::dataChanged, this, forget),
+        connect(nodes, &QAbstractItemModel::rowsInserted, this, forget),
+        connect(nodes, &QAbstractItemModel::rowsRemoved, this, forget),
+        connect(nodes, &QAbstractItemModel::rowsMoved, this, forget),
+        connect(nodes, &QAbstractItemModel::layoutChanged, this, forget),
+        connect(nodes, &QAbstractItemModel::modelReset, this, forget),
     };
-    walk(walk, QModelIndex(), rootIsDecorated() ? 1 : 0);
-    return widest + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
+void OrgTreeView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        forgetLabelsWidth();
+    QTreeView::changeEvent(event);
 }
 
 bool OrgTreeView::labelCut(const QModelIndex& index) const

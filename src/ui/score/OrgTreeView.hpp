@@ -2,6 +2,9 @@
 
 #include <QTreeView>
 
+#include <optional>
+#include <vector>
+
 namespace skorvin::ui {
 
 // The organisation tree: read-only labels, whole-row selection, hot tracking, indent 19.
@@ -17,7 +20,10 @@ public:
     // vertical scroll bar included.
     int wholeLabelsWidth() const;
 
+    void setModel(QAbstractItemModel* model) override;
+
 protected:
+    void changeEvent(QEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     bool viewportEvent(QEvent* event) override;
@@ -25,6 +31,12 @@ protected:
 private:
     // True when the view shows less than the whole label of index.
     bool labelCut(const QModelIndex& index) const;
+    void forgetLabelsWidth() { labelsWidth_.reset(); }
+
+    // The widest label at its depth, measured once until a label, the nodes or the font change:
+    // every resize of the window asks for it, and measuring lays out every node's text.
+    mutable std::optional<int> labelsWidth_;
+    std::vector<QMetaObject::Connection> labelWatches_;
 };
 
 } // namespace skorvin::ui

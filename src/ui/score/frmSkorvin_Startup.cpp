@@ -16,7 +16,9 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace skorvin::ui {
 
@@ -98,18 +100,26 @@ void TfrmSkorvin::showOrgTree()
     TreeView1Items->clear();
     treeItems_.clear();
     treeItems_.reserve(orgTree_.nodes().size());
+    // The nodes share a few pictures; each pair is drawn once.
+    std::map<std::pair<int, int>, QIcon> icons;
+    // The top nodes join the model last, whole: a branch built outside it tells the view nothing.
+    QList<QStandardItem*> topNodes;
     for (int index = 0; index < orgTree_.size(); ++index) {
         const exam::OrgNode& node = orgTree_.node(index);
-        auto* item =
-            new QStandardItem(nodeIcon(ImageList1, node.imageIndex, node.selectedImageIndex), toQString(node.text));
+        auto [icon, drawn] = icons.try_emplace({node.imageIndex, node.selectedImageIndex});
+        if (drawn)
+            icon->second = nodeIcon(ImageList1, node.imageIndex, node.selectedImageIndex);
+        auto* item = new QStandardItem(icon->second, toQString(node.text));
         item->setData(index, kNodeRole);
         item->setEditable(false);
         if (node.parent == exam::OrgTree::kNoParent)
-            TreeView1Items->appendRow(item);
+            topNodes.append(item);
         else
             treeItems_[static_cast<std::size_t>(node.parent)]->appendRow(item);
         treeItems_.push_back(item);
     }
+    for (QStandardItem* top : topNodes)
+        TreeView1Items->appendRow(top);
     if (TreeView1Items->rowCount() > 0)
         TreeView1->expand(TreeView1Progress->index(0, 0));
     fitTreeColumn();

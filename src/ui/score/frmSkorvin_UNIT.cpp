@@ -315,9 +315,15 @@ void TfrmSkorvin::paintEvent(QPaintEvent* event)
     if (!countsPending_)
         return;
     // After this paint has reached the screen: the operator sees the window and the list first.
+    // A window closed by then (a host's screenshot, say) has no tree to count for.
     countsPending_ = false;
     QMetaObject::invokeMethod(
-        this, [this] { runGuarded([this] { readTreeCounts(); }); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (isVisible())
+                runGuarded([this] { readTreeCounts(); });
+        },
+        Qt::QueuedConnection);
 }
 
 bool TfrmSkorvin::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 #include "platform/Exception.hpp"
 #include "platform/Gbk.hpp"
 #include "platform/connection/TADOConnection.hpp"
+#include "platform/recordset/DataSetObserver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,46 @@ TEST_F(Session, StartsOnTheInstallationsNode)
     EXPECT_EQ(shown.recordCount(), demo_.summary().counts(1, "11").unscored());
     session_.applyDisplayChoice(2);
     EXPECT_EQ(shown.recordCount(), demo_.summary().counts(1, "11").listed);
+}
+
+// Counts the views a list shows its controls while it is open: each is one pass over its rows
+// to filter them and one to check their scores against the maximum.
+class ViewsShown final : public ado::DataSetObserver {
+public:
+    explicit ViewsShown(ado::TCustomADODataSet& list) : list_(list) { list_.addObserver(this); }
+    ~ViewsShown() override { list_.removeObserver(this); }
+    ViewsShown(const ViewsShown&) = delete;
+    ViewsShown& operator=(const ViewsShown&) = delete;
+
+    int count = 0;
+
+private:
+    void dataSetChanged() override
+    {
+        if (list_.active())
+            ++count;
+    }
+    void recordLeaving(int) override {}
+    void recordLeft() override {}
+    void recordChanged(int) override {}
+    void scrolled() override {}
+
+    ado::TCustomADODataSet& list_;
+};
+
+TEST_F(Session, OpeningANodeFiltersItsListOnce)
+{
+    const auto& counts = demo_.summary().counts(1, "11");
+    const std::int64_t shownFor[] = {counts.unscored(), counts.scored, counts.listed};
+    for (int before : {0, 1, 2}) {
+        for (int choice : {0, 1, 2}) {
+            list(before);
+            const ViewsShown views(session_.Main_AdoSet);
+            const auto& shown = list(choice);
+            EXPECT_EQ(views.count, 1) << before << " -> " << choice;
+            EXPECT_EQ(shown.recordCount(), shownFor[choice]) << before << " -> " << choice;
+        }
+    }
 }
 
 TEST_F(Session, LocatesEveryListedCandidateButNotOthers)
