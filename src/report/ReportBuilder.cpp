@@ -33,6 +33,7 @@ struct CompiledObject {
 struct CompiledBand {
     Length height = 0;
     std::vector<CompiledObject> objects;
+    std::uint32_t band = 0; // in the built report
 };
 
 class Builder {
@@ -56,7 +57,7 @@ public:
 
 private:
     struct Deferred {
-        std::size_t piece = 0;
+        std::size_t piece = 0;             // what setText takes
         std::vector<TextSegment> segments; // names left are the total page count and report totals
         std::string objectName;
     };
@@ -86,6 +87,11 @@ private:
             PieceStyle style{object.font, object.hAlign, object.vAlign, object.frame, object.frameWidth};
             compiled.objects.push_back({&object, splitExpressions(joinLines(object.lines)), styleIndex(style)});
         }
+        std::vector<BandPiece> pieces;
+        for (const CompiledObject& o : compiled.objects)
+            pieces.push_back(
+                {{left_ + o.object->rect.x, o.object->rect.y, o.object->rect.width, o.object->rect.height}, o.style});
+        compiled.band = result_.pages.addBand(pieces);
         return compiled;
     }
 
@@ -186,9 +192,11 @@ private:
 
     void print(const CompiledBand& band, Length top)
     {
+        if (band.objects.empty())
+            return;
+        result_.pages.beginBand(band.band, top);
         for (const CompiledObject& compiled : band.objects) {
             const TextObject& object = *compiled.object;
-            const Rect rect{left_ + object.rect.x, top + object.rect.y, object.rect.width, object.rect.height};
             buffer_.clear();
             std::vector<TextSegment> pending;
             for (const TextSegment& segment : compiled.segments) {
@@ -203,11 +211,10 @@ private:
                 }
             }
             if (pending.empty()) {
-                result_.pages.addPiece(rect, buffer_, compiled.style);
+                result_.pages.addText(buffer_);
             } else {
                 pending.push_back({false, buffer_});
-                deferred_.push_back(
-                    {result_.pages.addPiece(rect, {}, compiled.style), std::move(pending), object.name});
+                deferred_.push_back({result_.pages.addLaterText(), std::move(pending), object.name});
             }
         }
     }
@@ -250,6 +257,7 @@ private:
 
     bool buildTemplatePage(const TemplatePage& page)
     {
+        left_ = page.marginLeft;
         header_ = compile(page.band(BandKind::PageHeader));
         title_ = compile(page.band(BandKind::ReportTitle));
         columns_ = compile(page.band(BandKind::ColumnHeader));
@@ -257,7 +265,6 @@ private:
         const CompiledBand summary = compile(page.band(BandKind::ReportSummary));
         const Band* dataBand = page.band(BandKind::MasterData);
         const CompiledBand data = compile(dataBand);
-        left_ = page.marginLeft;
         footerTop_ = page.paperHeight - page.marginBottom - footer_.height;
         line_ = 0;
 
