@@ -6,7 +6,8 @@
 
 namespace skorvin::report {
 
-// A band's entry in the bands' bytes: its index and its top, then per piece either a text
+// A band's entry in the bands' bytes: its index and how far its top is below the top of the
+// page's band before it (or the paper's edge), then per piece either a text
 // (its length doubled, then its bytes) or a text that stands elsewhere (1, then its offset
 // and length, 4 bytes each). Where an entry may begin there may also be bytes to step over
 // (their length doubled plus one, then the bytes), or zero bytes to the block's end. An
@@ -46,15 +47,14 @@ std::uint32_t takeU32(const char* in)
     return value;
 }
 
-std::uint64_t zigzag(Length value)
+std::uint64_t zigzag(std::int64_t value)
 {
-    const auto v = static_cast<std::int64_t>(value);
-    return static_cast<std::uint64_t>((v << 1) ^ (v >> 63));
+    return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
 }
 
-Length unzigzag(std::uint64_t value)
+std::int64_t unzigzag(std::uint64_t value)
 {
-    return static_cast<Length>(static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1));
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
 }
 
 } // namespace
@@ -117,7 +117,7 @@ void BuiltReport::readPiece(PieceCursor& cursor) const
             continue;
         }
         const BandSpan& band = bands_[(head >> 1) - 1];
-        cursor.top = unzigzag(takeNumber(in));
+        cursor.top = static_cast<Length>(cursor.top + unzigzag(takeNumber(in)));
         cursor.bandPiece = band.first;
         cursor.bandLeft = band.count;
         cursor.at += static_cast<std::uint64_t>(in - held.data());
@@ -209,6 +209,7 @@ void BuiltReport::beginPage(Length width, Length height)
         throw std::length_error("the built report outgrows its file format");
     pages_.push_back({width, height, static_cast<std::uint32_t>(pieceCount_), 0});
     pageStarts_.push_back(bandBytes().size());
+    lastTop_ = 0;
 }
 
 void BuiltReport::beginBand(std::uint32_t band, Length top)
@@ -226,7 +227,8 @@ void BuiltReport::beginBand(std::uint32_t band, Length top)
     pages_.back().pieceCount += span.count;
     openBand_.clear();
     putNumber(openBand_, (std::uint64_t{band} + 1) << 1);
-    putNumber(openBand_, zigzag(top));
+    putNumber(openBand_, zigzag(std::int64_t{top} - lastTop_));
+    lastTop_ = top;
     openBandLeft_ = span.count;
     openBandFirstLater_ = laterPlaces_.size();
 }

@@ -56,7 +56,7 @@ struct PieceCursor {
     const char* next = nullptr; // that byte, within a band begun
     std::uint32_t bandPiece = 0;
     std::uint32_t bandLeft = 0; // pieces of the band still to read
-    Length top = 0;
+    Length top = 0;             // of the band read last on the page
     Piece piece;
 };
 
@@ -115,7 +115,7 @@ struct BandPiece {
 // The pages a build produced: pieces of GBK text in drawing order. Kept compact, with no
 // object or string per piece, because the national list builds tens of thousands of pages
 // of a million rows: each printed band is one entry in a run of bytes, its band and its top
-// followed by its texts, each with its length before it, so that a row of four pieces costs
+// (from the band before it) followed by its texts, each with its length before it, so that a row of four pieces costs
 // its text and a few bytes. A piece is made from its band's entry when it is read. Texts given
 // later (the total page count is known only at the end) stand elsewhere, the entry holding
 // their place; so do the texts of a report read from a file, which may point its pieces
@@ -204,6 +204,7 @@ private:
     std::string openBand_;
     std::uint32_t openBandLeft_ = 0;
     std::size_t openBandFirstLater_ = 0;
+    Length lastTop_ = 0; // of the page's band begun last
     // Where each later text's place is: in openBand_ until its band is appended.
     std::vector<std::uint64_t> laterPlaces_;
     ByteArena text_;

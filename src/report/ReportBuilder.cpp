@@ -7,6 +7,7 @@
 #include "report/TextExpression.hpp"
 #include "report/Totals.hpp"
 
+#include <cstring>
 #include <vector>
 
 namespace skorvin::report {
@@ -50,16 +51,19 @@ public:
             }
         }
         for (const Deferred& piece : deferred_)
-            result_.pages.setText(piece.piece, finalText(piece.segments, piece.objectName));
+            result_.pages.setText(piece.piece, finalText(piece));
         result_.pages.shrink();
         return std::move(result_);
     }
 
 private:
+    // A text with names left (the total page count and report totals): one a sheet, so its
+    // parts are kept in one string rather than in strings of their own.
     struct Deferred {
-        std::size_t piece = 0;             // what setText takes
-        std::vector<TextSegment> segments; // names left are the total page count and report totals
-        std::string objectName;
+        std::size_t piece = 0; // what setText takes
+        std::size_t at = 0;    // in pendingParts_: text, name, text, ..., name, text
+        std::size_t parts = 0;
+        const TextObject* object = nullptr;
     };
 
     // A value that totals are kept of, over the sheet and over the whole report.
@@ -198,34 +202,49 @@ private:
         for (const CompiledObject& compiled : band.objects) {
             const TextObject& object = *compiled.object;
             buffer_.clear();
-            std::vector<TextSegment> pending;
+            const std::size_t at = pendingParts_.size();
+            std::size_t parts = 0;
             for (const TextSegment& segment : compiled.segments) {
                 if (!segment.isName) {
                     buffer_ += segment.text;
                 } else if (std::optional<std::string> value = resolve(segment.text, object.name)) {
                     buffer_ += *value;
                 } else {
-                    pending.push_back({false, buffer_});
-                    pending.push_back({true, segment.text});
+                    keepPart(buffer_);
+                    keepPart(segment.text);
+                    parts += 2;
                     buffer_.clear();
                 }
             }
-            if (pending.empty()) {
+            if (parts == 0) {
                 result_.pages.addText(buffer_);
             } else {
-                pending.push_back({false, buffer_});
-                deferred_.push_back({result_.pages.addLaterText(), std::move(pending), object.name});
+                keepPart(buffer_);
+                deferred_.push_back({result_.pages.addLaterText(), at, parts + 1, &object});
             }
         }
     }
 
-    std::string finalText(const std::vector<TextSegment>& segments, const std::string& objectName) const
+    void keepPart(std::string_view part)
     {
+        const auto length = static_cast<std::uint32_t>(part.size());
+        pendingParts_.append(reinterpret_cast<const char*>(&length), sizeof length);
+        pendingParts_.append(part);
+    }
+
+    std::string finalText(const Deferred& piece) const
+    {
+        const std::string& objectName = piece.object->name;
         std::string text;
-        for (const TextSegment& segment : segments) {
-            if (!segment.isName)
-                text += segment.text;
-            else if (std::optional<TotalCall> call = totalCall(segment.text, objectName))
+        std::size_t at = piece.at;
+        for (std::size_t i = 0; i < piece.parts; ++i) {
+            std::uint32_t length = 0;
+            std::memcpy(&length, pendingParts_.data() + at, sizeof length);
+            const std::string_view part(pendingParts_.data() + at + sizeof length, length);
+            at += sizeof length + length;
+            if (i % 2 == 0)
+                text += part;
+            else if (std::optional<TotalCall> call = totalCall(std::string(part), objectName))
                 text += totalText(tracked(call->valueName)->report, *call, objectName);
             else
                 text += std::to_string(pageNumber_);
@@ -316,6 +335,7 @@ private:
     const BuildInput& in_;
     BuildResult result_;
     std::vector<Deferred> deferred_;
+    std::string pendingParts_;
     std::vector<TrackedValue> tracked_;
     std::string buffer_;
     CompiledBand header_, title_, columns_, footer_;

@@ -183,9 +183,9 @@ TEST(LargeBuiltReport, BandsReadBackAsPrintedThroughTheFile)
 TEST(LargeBuiltReport, ARowOfBandsHoldsItsTextAndAFewBytes)
 {
     BandedReport banded;
-    // A row: its band and top in 4 bytes, a byte before each of its four texts; the footers'
+    // A row: its band and top in 3 bytes, a byte before each of its four texts; the footers
     // later texts and the blocks' unused ends within the last megabytes.
-    const std::size_t perRow = 4 + 4;
+    const std::size_t perRow = 3 + 4;
     EXPECT_LT(banded.report.memoryBytes(), banded.textBytes + perRow * banded.rows + 4 * 1024 * 1024);
 }
 
