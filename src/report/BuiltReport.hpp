@@ -115,12 +115,12 @@ struct BandPiece {
 // The pages a build produced: pieces of GBK text in drawing order. Kept compact, with no
 // object or string per piece, because the national list builds tens of thousands of pages
 // of a million rows: each printed band is one entry in a run of bytes, its band and its top
-// (from the band before it) followed by its texts, each with its length before it, so that a row of four pieces costs
-// its text and a few bytes. A piece is made from its band's entry when it is read. Texts given
-// later (the total page count is known only at the end) stand elsewhere, the entry holding
-// their place; so do the texts of a report read from a file, which may point its pieces
-// anywhere in its text. The bytes are held in blocks, so that nothing is copied while a report
-// grows.
+// (from the band before it) followed by its texts, each with its length before it, so that
+// a row of four pieces costs its text and a few bytes. A piece is made from its band's entry
+// when it is read. Texts given later (the total page count is known only at the end) stand
+// elsewhere, the entry holding their place; so do the texts of a report read from a file,
+// which may point its pieces anywhere in its text. The bytes are held in blocks, so that
+// nothing is copied while a report grows.
 class BuiltReport {
 public:
     int pageCount() const { return static_cast<int>(pages_.size()); }
