@@ -14,12 +14,12 @@
 #include "support/RunBenchmarks.hpp"
 #include "support/ScoreWindow.hpp"
 #include "support/UnexpectedBoxes.hpp"
-#include "ui/ReportFindDialog.hpp"
-#include "ui/ReportPreview.hpp"
-#include "ui/ReportPrintDialog.hpp"
-#include "ui/ReportProgress.hpp"
-#include "ui/ReportWindows.hpp"
 #include "ui/grid/TDataGrid.hpp"
+#include "ui/preview/ReportFindDialog.hpp"
+#include "ui/preview/ReportPreview.hpp"
+#include "ui/preview/ReportPrintDialog.hpp"
+#include "ui/preview/ReportProgress.hpp"
+#include "ui/preview/ReportWindows.hpp"
 #include "ui/widgets/TRadioGroup.hpp"
 
 #include <benchmark/benchmark.h>

@@ -75,6 +75,21 @@ void ByteArena::overwrite(std::uint32_t offset, std::string_view bytes)
     block.replace(offset & mask, bytes.size(), bytes);
 }
 
+std::string_view ByteArena::from(std::uint32_t offset) const
+{
+    const auto block = static_cast<std::size_t>(std::uint64_t{offset} >> blockBits_);
+    if (block >= blocks_.size())
+        return {};
+    const std::string& bytes = blocks_[block];
+    const std::uint64_t within = offset & ((std::uint64_t{1} << blockBits_) - 1);
+    return within < bytes.size() ? std::string_view(bytes).substr(within) : std::string_view();
+}
+
+std::uint64_t ByteArena::nextBlock(std::uint32_t offset) const
+{
+    return ((std::uint64_t{offset} >> blockBits_) + 1) << blockBits_;
+}
+
 void ByteArena::shrink()
 {
     if (!blocks_.empty())

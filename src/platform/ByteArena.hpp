@@ -29,6 +29,12 @@ public:
     const char* at(std::uint32_t offset) const;
     // Writes bytes over bytes of the arena that one append gave, from offset on.
     void overwrite(std::uint32_t offset, std::string_view bytes);
+    // The bytes held from offset to the end of its block: what one append gave there and all
+    // that follows it in that block (zero bytes where the block was left unused); nothing
+    // where no append began in that block.
+    std::string_view from(std::uint32_t offset) const;
+    // Where the block after the one holding offset begins.
+    std::uint64_t nextBlock(std::uint32_t offset) const;
 
     const std::vector<std::string>& blocks() const { return blocks_; }
     // Gives back the last block's spare room.

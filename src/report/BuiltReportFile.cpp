@@ -7,8 +7,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace skorvin::report {
 
@@ -143,7 +145,7 @@ template <typename Enum> Enum enumValue(Reader& in, Enum last)
 
 } // namespace
 
-// A friend of BuiltReport, so that loading fills its storage in one go.
+// A friend of BuiltReport, so that loading keeps the file's text whole and its pieces' offsets as they are.
 class BuiltReportReader {
 public:
     static BuiltReport read(Reader& in)
@@ -169,36 +171,39 @@ public:
         const std::uint32_t pages = in.count(kPageBytes);
         if (pages > static_cast<std::uint32_t>(kMaxBuiltPages))
             throw BuiltReportFileError(damaged());
-        report.pages_.reserve(pages);
+        std::vector<BuiltPage> sizes(pages);
         std::uint64_t pieces = 0;
-        for (std::uint32_t i = 0; i < pages; ++i) {
-            BuiltPage page;
+        for (BuiltPage& page : sizes) {
             page.width = length(in, kMinPaperSide);
             page.height = length(in, kMinPaperSide);
-            page.firstPiece = static_cast<std::uint32_t>(pieces);
             page.pieceCount = in.u32();
             pieces += page.pieceCount;
             if (pieces > 0xFFFFFFFFu)
                 throw BuiltReportFileError(damaged());
-            report.pages_.push_back(page);
         }
         in.need(static_cast<std::size_t>(pieces) * kPieceBytes);
-        for (std::uint64_t i = 0; i < pieces; ++i) {
-            const Rect rect{in.i32(), in.i32(), in.i32(), in.i32()};
-            const std::uint32_t textOffset = in.u32();
-            const std::uint32_t textLength = in.u32();
-            const std::uint16_t style = in.u16();
-            if (style >= report.styles_.size())
-                throw BuiltReportFileError(damaged());
-            report.pieces_.push_back(
-                {rect.y, textOffset, textLength, report.shapeIndex({rect.x, rect.width, rect.height, style})});
+        // Each piece stands alone in a band of its shape, its text wherever the file puts it.
+        report.textWhole_ = true;
+        report.pages_.reserve(pages);
+        report.pageStarts_.reserve(pages);
+        std::uint64_t textEnd = 0;
+        for (const BuiltPage& page : sizes) {
+            report.beginPage(page.width, page.height);
+            for (std::uint32_t i = 0; i < page.pieceCount; ++i) {
+                const Rect rect{in.i32(), in.i32(), in.i32(), in.i32()};
+                const std::uint32_t textOffset = in.u32();
+                const std::uint32_t textLength = in.u32();
+                const std::uint16_t style = in.u16();
+                if (style >= report.styles_.size())
+                    throw BuiltReportFileError(damaged());
+                report.beginBand(report.shapeBand({rect.x, rect.width, rect.height, style}), rect.y);
+                report.addTextAt(textOffset, textLength);
+                textEnd = std::max(textEnd, std::uint64_t{textOffset} + textLength);
+            }
         }
         report.text_ = ByteArena(in.bytes());
-        for (std::size_t i = 0; i < report.pieceCount(); ++i) {
-            const Piece piece = report.piece(i);
-            if (std::uint64_t{piece.textOffset} + piece.textLength > report.text_.size())
-                throw BuiltReportFileError(damaged());
-        }
+        if (textEnd > report.text_.size())
+            throw BuiltReportFileError(damaged());
         return report;
     }
 };
@@ -227,20 +232,35 @@ QByteArray writeBuiltReport(const BuiltReport& report)
         out.i32(page.height);
         out.u32(page.pieceCount);
     }
+    // A report read from a file keeps its text and offsets as they were; a built one writes
+    // its pieces' texts one after the other, in drawing order.
+    const bool asRead = report.textAsRead();
+    std::uint32_t next = 0;
     for (int i = 0; i < report.pageCount(); ++i) {
         for (const Piece& piece : report.pieces(i)) {
             out.i32(piece.rect.x);
             out.i32(piece.rect.y);
             out.i32(piece.rect.width);
             out.i32(piece.rect.height);
-            out.u32(piece.textOffset);
+            out.u32(asRead ? piece.textOffset : next);
             out.u32(piece.textLength);
             out.u16(piece.style);
+            next += piece.textLength;
         }
     }
-    out.u32(static_cast<std::uint32_t>(report.textArena().size()));
-    for (const std::string& block : report.textArena().blocks())
-        out.raw(block.data(), block.size());
+    if (asRead) {
+        out.u32(static_cast<std::uint32_t>(report.textArena().size()));
+        for (const std::string& block : report.textArena().blocks())
+            out.raw(block.data(), block.size());
+    } else {
+        out.u32(next);
+        for (int i = 0; i < report.pageCount(); ++i) {
+            for (const Piece& piece : report.pieces(i)) {
+                const std::string_view text = report.text(piece);
+                out.raw(text.data(), text.size());
+            }
+        }
+    }
     QByteArray& bytes = out.result();
     const std::uint32_t sum = builtReportChecksum(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     out.u32(sum);

@@ -7,6 +7,7 @@
 #include "report/TextExpression.hpp"
 #include "report/Totals.hpp"
 
+#include <cstring>
 #include <vector>
 
 namespace skorvin::report {
@@ -33,6 +34,7 @@ struct CompiledObject {
 struct CompiledBand {
     Length height = 0;
     std::vector<CompiledObject> objects;
+    std::uint32_t band = 0; // in the built report
 };
 
 class Builder {
@@ -49,16 +51,19 @@ public:
             }
         }
         for (const Deferred& piece : deferred_)
-            result_.pages.setText(piece.piece, finalText(piece.segments, piece.objectName));
+            result_.pages.setText(piece.piece, finalText(piece));
         result_.pages.shrink();
         return std::move(result_);
     }
 
 private:
+    // A text with names left (the total page count and report totals): one a sheet, so its
+    // parts are kept in one string rather than in strings of their own.
     struct Deferred {
-        std::size_t piece = 0;
-        std::vector<TextSegment> segments; // names left are the total page count and report totals
-        std::string objectName;
+        std::size_t piece = 0; // what setText takes
+        std::size_t at = 0;    // in pendingParts_: text, name, text, ..., name, text
+        std::size_t parts = 0;
+        const TextObject* object = nullptr;
     };
 
     // A value that totals are kept of, over the sheet and over the whole report.
@@ -86,6 +91,11 @@ private:
             PieceStyle style{object.font, object.hAlign, object.vAlign, object.frame, object.frameWidth};
             compiled.objects.push_back({&object, splitExpressions(joinLines(object.lines)), styleIndex(style)});
         }
+        std::vector<BandPiece> pieces;
+        for (const CompiledObject& o : compiled.objects)
+            pieces.push_back(
+                {{left_ + o.object->rect.x, o.object->rect.y, o.object->rect.width, o.object->rect.height}, o.style});
+        compiled.band = result_.pages.addBand(pieces);
         return compiled;
     }
 
@@ -186,39 +196,55 @@ private:
 
     void print(const CompiledBand& band, Length top)
     {
+        if (band.objects.empty())
+            return;
+        result_.pages.beginBand(band.band, top);
         for (const CompiledObject& compiled : band.objects) {
             const TextObject& object = *compiled.object;
-            const Rect rect{left_ + object.rect.x, top + object.rect.y, object.rect.width, object.rect.height};
             buffer_.clear();
-            std::vector<TextSegment> pending;
+            const std::size_t at = pendingParts_.size();
+            std::size_t parts = 0;
             for (const TextSegment& segment : compiled.segments) {
                 if (!segment.isName) {
                     buffer_ += segment.text;
                 } else if (std::optional<std::string> value = resolve(segment.text, object.name)) {
                     buffer_ += *value;
                 } else {
-                    pending.push_back({false, buffer_});
-                    pending.push_back({true, segment.text});
+                    keepPart(buffer_);
+                    keepPart(segment.text);
+                    parts += 2;
                     buffer_.clear();
                 }
             }
-            if (pending.empty()) {
-                result_.pages.addPiece(rect, buffer_, compiled.style);
+            if (parts == 0) {
+                result_.pages.addText(buffer_);
             } else {
-                pending.push_back({false, buffer_});
-                deferred_.push_back(
-                    {result_.pages.addPiece(rect, {}, compiled.style), std::move(pending), object.name});
+                keepPart(buffer_);
+                deferred_.push_back({result_.pages.addLaterText(), at, parts + 1, &object});
             }
         }
     }
 
-    std::string finalText(const std::vector<TextSegment>& segments, const std::string& objectName) const
+    void keepPart(std::string_view part)
     {
+        const auto length = static_cast<std::uint32_t>(part.size());
+        pendingParts_.append(reinterpret_cast<const char*>(&length), sizeof length);
+        pendingParts_.append(part);
+    }
+
+    std::string finalText(const Deferred& piece) const
+    {
+        const std::string& objectName = piece.object->name;
         std::string text;
-        for (const TextSegment& segment : segments) {
-            if (!segment.isName)
-                text += segment.text;
-            else if (std::optional<TotalCall> call = totalCall(segment.text, objectName))
+        std::size_t at = piece.at;
+        for (std::size_t i = 0; i < piece.parts; ++i) {
+            std::uint32_t length = 0;
+            std::memcpy(&length, pendingParts_.data() + at, sizeof length);
+            const std::string_view part(pendingParts_.data() + at + sizeof length, length);
+            at += sizeof length + length;
+            if (i % 2 == 0)
+                text += part;
+            else if (std::optional<TotalCall> call = totalCall(std::string(part), objectName))
                 text += totalText(tracked(call->valueName)->report, *call, objectName);
             else
                 text += std::to_string(pageNumber_);
@@ -250,6 +276,7 @@ private:
 
     bool buildTemplatePage(const TemplatePage& page)
     {
+        left_ = page.marginLeft;
         header_ = compile(page.band(BandKind::PageHeader));
         title_ = compile(page.band(BandKind::ReportTitle));
         columns_ = compile(page.band(BandKind::ColumnHeader));
@@ -257,7 +284,6 @@ private:
         const CompiledBand summary = compile(page.band(BandKind::ReportSummary));
         const Band* dataBand = page.band(BandKind::MasterData);
         const CompiledBand data = compile(dataBand);
-        left_ = page.marginLeft;
         footerTop_ = page.paperHeight - page.marginBottom - footer_.height;
         line_ = 0;
 
@@ -309,6 +335,7 @@ private:
     const BuildInput& in_;
     BuildResult result_;
     std::vector<Deferred> deferred_;
+    std::string pendingParts_;
     std::vector<TrackedValue> tracked_;
     std::string buffer_;
     CompiledBand header_, title_, columns_, footer_;

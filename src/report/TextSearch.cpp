@@ -45,11 +45,12 @@ std::optional<TextMatch> findText(const BuiltReport& pages, std::string_view sou
                                   int afterPiece)
 {
     for (int page = std::max(0, startPage); page < pages.pageCount(); ++page) {
-        const auto pieces = pages.pieces(page);
         const int first = page == startPage ? afterPiece + 1 : 0;
-        for (int i = std::max(0, first); i < static_cast<int>(pieces.size()); ++i) {
-            if (containsText(pages.text(pieces[static_cast<std::size_t>(i)]), sought, matchCase))
+        int i = 0;
+        for (const Piece& piece : pages.pieces(page)) {
+            if (i >= first && containsText(pages.text(piece), sought, matchCase))
                 return TextMatch{page, i};
+            ++i;
         }
     }
     return std::nullopt;
