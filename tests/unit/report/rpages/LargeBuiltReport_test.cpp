@@ -139,6 +139,16 @@ void expectPieces(const BuiltReport& report, const std::vector<std::vector<Expec
     }
 }
 
+// Saved and read back, the report gives the same pieces, and saved again the same bytes.
+void expectSameThroughTheFile(const BuiltReport& report, const std::vector<std::vector<Expected>>& pages)
+{
+    const QByteArray bytes = writeBuiltReport(report);
+    const BuiltReport read = readBuiltReport(bytes);
+    expectPieces(read, pages);
+    EXPECT_EQ(read, report);
+    EXPECT_EQ(writeBuiltReport(read), bytes);
+}
+
 } // namespace
 
 TEST(LargeBuiltReport, EveryPieceReadsBackAsAddedThroughTheFile)
@@ -147,12 +157,7 @@ TEST(LargeBuiltReport, EveryPieceReadsBackAsAddedThroughTheFile)
     expectPieces(large.report, large.pages);
     large.report.shrink();
     expectPieces(large.report, large.pages);
-
-    const QByteArray bytes = writeBuiltReport(large.report);
-    const BuiltReport read = readBuiltReport(bytes);
-    expectPieces(read, large.pages);
-    EXPECT_EQ(read, large.report);
-    EXPECT_EQ(writeBuiltReport(read), bytes);
+    expectSameThroughTheFile(large.report, large.pages);
 }
 
 TEST(LargeBuiltReport, HoldsLittleMoreThanItsPiecesAndText)
@@ -172,12 +177,7 @@ TEST(LargeBuiltReport, BandsReadBackAsPrintedThroughTheFile)
 {
     BandedReport banded;
     expectPieces(banded.report, banded.pages);
-
-    const QByteArray bytes = writeBuiltReport(banded.report);
-    const BuiltReport read = readBuiltReport(bytes);
-    expectPieces(read, banded.pages);
-    EXPECT_EQ(read, banded.report);
-    EXPECT_EQ(writeBuiltReport(read), bytes);
+    expectSameThroughTheFile(banded.report, banded.pages);
 }
 
 TEST(LargeBuiltReport, ARowOfBandsHoldsItsTextAndAFewBytes)
