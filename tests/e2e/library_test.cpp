@@ -16,7 +16,8 @@ namespace {
 
 std::set<std::string> exportedSymbols()
 {
-    const std::string command = std::string(SKORVIN_NM) + " -D --defined-only '" + SKORVIN_LIBRARY + "'";
+    // A sanitized build keeps a few local symbols in the dynamic table; only global ones are exports.
+    const std::string command = std::string(SKORVIN_NM) + " -D --defined-only --extern-only '" + SKORVIN_LIBRARY + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) {
         ADD_FAILURE() << "cannot run " << command;
