@@ -6,8 +6,10 @@
 
 namespace skorvin::report {
 
-// A band's entry in the bands' bytes: its index and how far its top is below the top of the
-// page's band before it (or the paper's edge), then per piece either a text
+// A band's entry in the bands' bytes: its index times four, plus two when its top is as far
+// below the top of the page's band before it (or the paper's edge) as that band's was below
+// the one before, else followed by that step; rows printed one under another give their
+// step once a page. Then per piece without a fixed text either a text
 // (its length doubled, then its bytes) or a text that stands elsewhere (1, then its offset
 // and length, 4 bytes each). Where an entry may begin there may also be bytes to step over
 // (their length doubled plus one, then the bytes), or zero bytes to the block's end. An
@@ -15,6 +17,7 @@ namespace skorvin::report {
 namespace {
 
 constexpr std::uint8_t kElsewhere = 1;
+constexpr std::uint64_t kSameStep = 2;
 constexpr std::size_t kElsewhereBytes = 1 + 4 + 4;
 // A text longer than this stands outside its band, so that every band's entry lies in one
 // block and every text in it is within that block's first bytes.
@@ -116,8 +119,10 @@ void BuiltReport::readPiece(PieceCursor& cursor) const
             cursor.at += static_cast<std::uint64_t>(in - held.data()) + (head >> 1);
             continue;
         }
-        const BandSpan& band = bands_[(head >> 1) - 1];
-        cursor.top = static_cast<Length>(cursor.top + unzigzag(takeNumber(in)));
+        const BandSpan& band = bands_[(head >> 2) - 1];
+        if (!(head & kSameStep))
+            cursor.step = unzigzag(takeNumber(in));
+        cursor.top = static_cast<Length>(cursor.top + cursor.step);
         cursor.bandPiece = band.first;
         cursor.bandLeft = band.count;
         cursor.at += static_cast<std::uint64_t>(in - held.data());
@@ -177,7 +182,7 @@ std::uint16_t BuiltReport::addStyle(const PieceStyle& style)
 std::uint32_t BuiltReport::addBand(const std::vector<BandPiece>& pieces,
                                    const std::vector<std::optional<std::string>>& fixedTexts)
 {
-    if (bands_.size() >= std::numeric_limits<std::uint32_t>::max() / 2 ||
+    if (bands_.size() >= std::numeric_limits<std::uint32_t>::max() / 4 ||
         bandPieces_.size() + pieces.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("too many bands in one report");
     if (fixedTexts.size() > pieces.size())
@@ -228,6 +233,7 @@ void BuiltReport::beginPage(Length width, Length height)
     // The bands' bytes end within 32-bit offsets (ByteArena::append).
     pageStarts_.push_back(static_cast<std::uint32_t>(bandBytes().size()));
     lastTop_ = 0;
+    lastStep_ = 0;
 }
 
 void BuiltReport::beginBand(std::uint32_t band, Length top)
@@ -244,9 +250,12 @@ void BuiltReport::beginBand(std::uint32_t band, Length top)
     pieceCount_ += span.count;
     pages_.back().pieceCount += span.count;
     openBand_.clear();
-    putNumber(openBand_, (std::uint64_t{band} + 1) << 1);
-    putNumber(openBand_, zigzag(std::int64_t{top} - lastTop_));
+    const std::int64_t step = std::int64_t{top} - lastTop_;
+    putNumber(openBand_, ((std::uint64_t{band} + 1) << 2) | (step == lastStep_ ? kSameStep : 0));
+    if (step != lastStep_)
+        putNumber(openBand_, zigzag(step));
     lastTop_ = top;
+    lastStep_ = step;
     openBandLeft_ = span.given;
     openBandFirstLater_ = laterPlaces_.size();
     endBandIfComplete();

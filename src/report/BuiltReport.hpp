@@ -58,6 +58,7 @@ struct PieceCursor {
     std::uint32_t bandPiece = 0;
     std::uint32_t bandLeft = 0; // pieces of the band still to read
     Length top = 0;             // of the band read last on the page
+    std::int64_t step = 0;      // from the top of the band before it to that band's
     Piece piece;
 };
 
@@ -116,8 +117,9 @@ struct BandPiece {
 // The pages a build produced: pieces of GBK text in drawing order. Kept compact, with no
 // object or string per piece, because the national list builds tens of thousands of pages
 // of a million rows: each printed band is one entry in a run of bytes, its band and its top
-// (from the band before it) followed by its texts, each with its length before it, so that
-// a row of four pieces costs its text and a few bytes. A piece is made from its band's entry
+// (its step from the band before it, left out when the step repeats) followed by its texts,
+// each with its length before it, so that a row of four pieces costs its text and five
+// bytes; a band's fixed texts (captions) are held once. A piece is made from its band's entry
 // when it is read. Texts given later (the total page count is known only at the end) stand
 // elsewhere, the entry holding their place; so do the texts of a report read from a file,
 // which may point its pieces anywhere in its text. The bytes are held in blocks, so that
@@ -215,7 +217,8 @@ private:
     std::string openBand_;
     std::uint32_t openBandLeft_ = 0;
     std::size_t openBandFirstLater_ = 0;
-    Length lastTop_ = 0; // of the page's band begun last
+    Length lastTop_ = 0;        // of the page's band begun last
+    std::int64_t lastStep_ = 0; // from the top of the band before it to that band's
     // Where each later text's place is: in openBand_ until its band is appended.
     std::vector<std::uint32_t> laterPlaces_;
     ByteArena text_;

@@ -204,9 +204,10 @@ TEST(LargeBuiltReport, BandsReadBackAsPrintedThroughTheFile)
 TEST(LargeBuiltReport, ARowOfBandsHoldsItsTextAndAFewBytes)
 {
     BandedReport banded;
-    // A row: its band and top in 3 bytes, a byte before each of its four texts; the footers
-    // later texts and the blocks' unused ends within the last megabytes.
-    const std::size_t perRow = 3 + 4;
+    // A row: its band in a byte (its top one step below the row before it, as that row's
+    // was), a byte before each of its four texts; the footers' later texts and the blocks'
+    // unused ends within the last megabytes.
+    const std::size_t perRow = 1 + 4;
     EXPECT_LT(banded.report.memoryBytes(), banded.textBytes + perRow * banded.rows + 4 * 1024 * 1024);
 }
 
