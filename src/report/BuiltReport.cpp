@@ -6,8 +6,10 @@
 
 namespace skorvin::report {
 
-// A band's entry in the bands' bytes: its index and how far its top is below the top of the
-// page's band before it (or the paper's edge), then per piece either a text
+// A band's entry in the bands' bytes: its index times four, plus two when its top is as far
+// below the top of the page's band before it (or the paper's edge) as that band's was below
+// the one before, else followed by that step; rows printed one under another give their
+// step once a page. Then per piece without a fixed text either a text
 // (its length doubled, then its bytes) or a text that stands elsewhere (1, then its offset
 // and length, 4 bytes each). Where an entry may begin there may also be bytes to step over
 // (their length doubled plus one, then the bytes), or zero bytes to the block's end. An
@@ -15,6 +17,7 @@ namespace skorvin::report {
 namespace {
 
 constexpr std::uint8_t kElsewhere = 1;
+constexpr std::uint64_t kSameStep = 2;
 constexpr std::size_t kElsewhereBytes = 1 + 4 + 4;
 // A text longer than this stands outside its band, so that every band's entry lies in one
 // block and every text in it is within that block's first bytes.
@@ -116,32 +119,36 @@ void BuiltReport::readPiece(PieceCursor& cursor) const
             cursor.at += static_cast<std::uint64_t>(in - held.data()) + (head >> 1);
             continue;
         }
-        const BandSpan& band = bands_[(head >> 1) - 1];
-        cursor.top = static_cast<Length>(cursor.top + unzigzag(takeNumber(in)));
+        const BandSpan& band = bands_[(head >> 2) - 1];
+        if (!(head & kSameStep))
+            cursor.step = unzigzag(takeNumber(in));
+        cursor.top = static_cast<Length>(cursor.top + cursor.step);
         cursor.bandPiece = band.first;
         cursor.bandLeft = band.count;
         cursor.at += static_cast<std::uint64_t>(in - held.data());
         cursor.next = in;
     }
-    const char* in = cursor.next;
-    const std::uint64_t head = takeNumber(in);
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-    if (head & 1) {
-        offset = takeU32(in);
-        length = takeU32(in + 4);
-        in += 8;
-    } else {
-        length = static_cast<std::uint32_t>(head >> 1);
-        offset = static_cast<std::uint32_t>(cursor.at + static_cast<std::uint64_t>(in - cursor.next));
-        in += length;
-    }
-    cursor.at += static_cast<std::uint64_t>(in - cursor.next);
-    cursor.next = in;
-    const BandPiece& shape = bandPieces_[cursor.bandPiece++];
+    const BandSlot& slot = bandPieces_[cursor.bandPiece++];
     --cursor.bandLeft;
-    cursor.piece = {
-        {shape.rect.x, cursor.top + shape.rect.y, shape.rect.width, shape.rect.height}, offset, length, shape.style};
+    std::uint32_t offset = slot.textOffset;
+    std::uint32_t length = slot.textLength;
+    if (!slot.fixed) {
+        const char* in = cursor.next;
+        const std::uint64_t head = takeNumber(in);
+        if (head & 1) {
+            offset = takeU32(in);
+            length = takeU32(in + 4);
+            in += 8;
+        } else {
+            length = static_cast<std::uint32_t>(head >> 1);
+            offset = static_cast<std::uint32_t>(cursor.at + static_cast<std::uint64_t>(in - cursor.next));
+            in += length;
+        }
+        cursor.at += static_cast<std::uint64_t>(in - cursor.next);
+        cursor.next = in;
+    }
+    const Rect& shape = slot.piece.rect;
+    cursor.piece = {{shape.x, cursor.top + shape.y, shape.width, shape.height}, offset, length, slot.piece.style};
 }
 
 std::string_view BuiltReport::text(const Piece& piece) const
@@ -152,7 +159,7 @@ std::string_view BuiltReport::text(const Piece& piece) const
 std::size_t BuiltReport::memoryBytes() const
 {
     std::size_t bytes = sizeof(*this) + pages_.capacity() * sizeof(BuiltPage) +
-                        pageStarts_.capacity() * sizeof(std::uint64_t) + bandPieces_.capacity() * sizeof(BandPiece) +
+                        pageStarts_.capacity() * sizeof(std::uint32_t) + bandPieces_.capacity() * sizeof(BandSlot) +
                         bands_.capacity() * sizeof(BandSpan) + laterPlaces_.capacity() * sizeof(std::uint32_t) +
                         openBand_.capacity() + styles_.capacity() * sizeof(PieceStyle) + text_.capacityBytes() +
                         fileBands_.capacityBytes();
@@ -172,17 +179,32 @@ std::uint16_t BuiltReport::addStyle(const PieceStyle& style)
     return static_cast<std::uint16_t>(styles_.size() - 1);
 }
 
-std::uint32_t BuiltReport::addBand(const std::vector<BandPiece>& pieces)
+std::uint32_t BuiltReport::addBand(const std::vector<BandPiece>& pieces,
+                                   const std::vector<std::optional<std::string>>& fixedTexts)
 {
-    if (bands_.size() >= std::numeric_limits<std::uint32_t>::max() / 2 ||
+    if (bands_.size() >= std::numeric_limits<std::uint32_t>::max() / 4 ||
         bandPieces_.size() + pieces.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("too many bands in one report");
+    if (fixedTexts.size() > pieces.size())
+        throw std::invalid_argument("more fixed texts than the band's pieces");
     for (const BandPiece& piece : pieces) {
         if (piece.style >= styles_.size())
             throw std::out_of_range("no such text style in the built report");
     }
-    bands_.push_back({static_cast<std::uint32_t>(bandPieces_.size()), static_cast<std::uint32_t>(pieces.size())});
-    bandPieces_.insert(bandPieces_.end(), pieces.begin(), pieces.end());
+    BandSpan span{static_cast<std::uint32_t>(bandPieces_.size()), static_cast<std::uint32_t>(pieces.size()), 0};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        BandSlot& slot = bandPieces_.emplace_back(BandSlot{pieces[i]});
+        const std::optional<std::string>* fixed = i < fixedTexts.size() ? &fixedTexts[i] : nullptr;
+        if (!fixed || !*fixed) {
+            ++span.given;
+            continue;
+        }
+        slot.fixed = true;
+        slot.textLength = static_cast<std::uint32_t>((*fixed)->size());
+        if (slot.textLength > 0)
+            slot.textOffset = appendOutsideBands(**fixed);
+    }
+    bands_.push_back(span);
     return static_cast<std::uint32_t>(bands_.size() - 1);
 }
 
@@ -190,7 +212,7 @@ std::uint32_t BuiltReport::shapeBand(const Shape& shape)
 {
     std::uint32_t& recent = recentShapes_[ShapeHash()(shape) % recentShapes_.size()];
     if (recent > 0) {
-        const BandPiece& met = bandPieces_[bands_[recent - 1].first];
+        const BandPiece& met = bandPieces_[bands_[recent - 1].first].piece;
         if (Shape{met.rect.x, met.rect.width, met.rect.height, met.style} == shape)
             return recent - 1;
     }
@@ -208,8 +230,10 @@ void BuiltReport::beginPage(Length width, Length height)
     if (pages_.size() >= static_cast<std::size_t>(kMaxBuiltPages))
         throw std::length_error("the built report outgrows its file format");
     pages_.push_back({width, height, static_cast<std::uint32_t>(pieceCount_), 0});
-    pageStarts_.push_back(bandBytes().size());
+    // The bands' bytes end within 32-bit offsets (ByteArena::append).
+    pageStarts_.push_back(static_cast<std::uint32_t>(bandBytes().size()));
     lastTop_ = 0;
+    lastStep_ = 0;
 }
 
 void BuiltReport::beginBand(std::uint32_t band, Length top)
@@ -226,11 +250,15 @@ void BuiltReport::beginBand(std::uint32_t band, Length top)
     pieceCount_ += span.count;
     pages_.back().pieceCount += span.count;
     openBand_.clear();
-    putNumber(openBand_, (std::uint64_t{band} + 1) << 1);
-    putNumber(openBand_, zigzag(std::int64_t{top} - lastTop_));
+    const std::int64_t step = std::int64_t{top} - lastTop_;
+    putNumber(openBand_, ((std::uint64_t{band} + 1) << 2) | (step == lastStep_ ? kSameStep : 0));
+    if (step != lastStep_)
+        putNumber(openBand_, zigzag(step));
     lastTop_ = top;
-    openBandLeft_ = span.count;
+    lastStep_ = step;
+    openBandLeft_ = span.given;
     openBandFirstLater_ = laterPlaces_.size();
+    endBandIfComplete();
 }
 
 void BuiltReport::addText(std::string_view text)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,6 +58,7 @@ struct PieceCursor {
     std::uint32_t bandPiece = 0;
     std::uint32_t bandLeft = 0; // pieces of the band still to read
     Length top = 0;             // of the band read last on the page
+    std::int64_t step = 0;      // from the top of the band before it to that band's
     Piece piece;
 };
 
@@ -115,8 +117,9 @@ struct BandPiece {
 // The pages a build produced: pieces of GBK text in drawing order. Kept compact, with no
 // object or string per piece, because the national list builds tens of thousands of pages
 // of a million rows: each printed band is one entry in a run of bytes, its band and its top
-// (from the band before it) followed by its texts, each with its length before it, so that
-// a row of four pieces costs its text and a few bytes. A piece is made from its band's entry
+// (its step from the band before it, left out when the step repeats) followed by its texts,
+// each with its length before it, so that a row of four pieces costs its text and five
+// bytes; a band's fixed texts (captions) are held once. A piece is made from its band's entry
 // when it is read. Texts given later (the total page count is known only at the end) stand
 // elsewhere, the entry holding their place; so do the texts of a report read from a file,
 // which may point its pieces anywhere in its text. The bytes are held in blocks, so that
@@ -140,11 +143,13 @@ public:
 
     // Building: styles and bands first, then pages in order, each followed by its bands.
     std::uint16_t addStyle(const PieceStyle& style);
-    // A band's pieces, in drawing order; returns the band's index.
-    std::uint32_t addBand(const std::vector<BandPiece>& pieces);
+    // A band's pieces, in drawing order; returns the band's index. A piece given a fixed text
+    // (fixedTexts[i], a caption) holds it once: the band's printings give the others' texts only.
+    std::uint32_t addBand(const std::vector<BandPiece>& pieces,
+                          const std::vector<std::optional<std::string>>& fixedTexts = {});
     void beginPage(Length width, Length height);
-    // Prints a band on the last page at top; each of its pieces' texts follows, in order,
-    // given now (addText) or later (addLaterText).
+    // Prints a band on the last page at top; the texts of its pieces without a fixed text
+    // follow, in order, given now (addText) or later (addLaterText).
     void beginBand(std::uint32_t band, Length top);
     void addText(std::string_view text);
     // Returns what setText takes to give the text.
@@ -174,9 +179,17 @@ private:
     struct ShapeHash {
         std::size_t operator()(const Shape& s) const;
     };
+    // A band's piece as held: a fixed text stands once in the text, outside the bands.
+    struct BandSlot {
+        BandPiece piece;
+        bool fixed = false;
+        std::uint32_t textOffset = 0;
+        std::uint32_t textLength = 0;
+    };
     struct BandSpan {
         std::uint32_t first = 0; // in bandPieces_
         std::uint32_t count = 0;
+        std::uint32_t given = 0; // texts each printing gives: the pieces without a fixed text
     };
 
     std::uint32_t shapeBand(const Shape& shape);
@@ -192,8 +205,8 @@ private:
 
     std::vector<PieceStyle> styles_;
     std::vector<BuiltPage> pages_;
-    std::vector<std::uint64_t> pageStarts_; // where each page's bands begin
-    std::vector<BandPiece> bandPieces_;
+    std::vector<std::uint32_t> pageStarts_; // where each page's bands begin
+    std::vector<BandSlot> bandPieces_;
     std::vector<BandSpan> bands_;
     std::unordered_map<Shape, std::uint32_t, ShapeHash> shapeBands_;
     // The shapes met last, by hash: a file's pieces meet the same few shapes over and over.
@@ -204,9 +217,10 @@ private:
     std::string openBand_;
     std::uint32_t openBandLeft_ = 0;
     std::size_t openBandFirstLater_ = 0;
-    Length lastTop_ = 0; // of the page's band begun last
+    Length lastTop_ = 0;        // of the page's band begun last
+    std::int64_t lastStep_ = 0; // from the top of the band before it to that band's
     // Where each later text's place is: in openBand_ until its band is appended.
-    std::vector<std::uint64_t> laterPlaces_;
+    std::vector<std::uint32_t> laterPlaces_;
     ByteArena text_;
     // A report read from a file holds the file's text whole, and its bands apart from it.
     bool textWhole_ = false;

@@ -7,7 +7,10 @@
 #include "report/TextExpression.hpp"
 #include "report/Totals.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <stdexcept>
 #include <vector>
 
 namespace skorvin::report {
@@ -29,6 +32,7 @@ struct CompiledObject {
     const TextObject* object = nullptr;
     std::vector<TextSegment> segments;
     std::uint16_t style = 0;
+    bool fixed = false; // no names: the built report holds its one text once
 };
 
 struct CompiledBand {
@@ -52,19 +56,23 @@ public:
         }
         for (const Deferred& piece : deferred_)
             result_.pages.setText(piece.piece, finalText(piece));
+        // Given back before the report is trimmed, which copies its page tables: the peak of a build.
+        std::vector<Deferred>().swap(deferred_);
+        std::string().swap(namesLeft_);
         result_.pages.shrink();
         return std::move(result_);
     }
 
 private:
-    // A text with names left (the total page count and report totals): one a sheet, so its
-    // parts are kept in one string rather than in strings of their own.
+    // A text with names left (the total page count and report totals): one a sheet, so it
+    // keeps only the values its names had when printed, in one string for all such texts;
+    // its object gives the rest again at the end.
     struct Deferred {
-        std::size_t piece = 0; // what setText takes
-        std::size_t at = 0;    // in pendingParts_: text, name, text, ..., name, text
-        std::size_t parts = 0;
-        const TextObject* object = nullptr;
+        const CompiledObject* object = nullptr;
+        std::uint32_t piece = 0; // what setText takes
+        std::uint32_t at = 0;    // in namesLeft_: per name, its value's length and bytes or kLeft
     };
+    static constexpr std::uint32_t kLeft = 0xFFFFFFFF;
 
     // A value that totals are kept of, over the sheet and over the whole report.
     struct TrackedValue {
@@ -79,9 +87,10 @@ private:
         throw BuildError(gbk::fromUtf8("计算时发生错误：") + in_.reportName + "." + objectName + ": " + what);
     }
 
-    CompiledBand compile(const Band* band)
+    // Compiled bands live as long as the build: a text left for the end is made from its object.
+    const CompiledBand& compile(const Band* band)
     {
-        CompiledBand compiled;
+        CompiledBand& compiled = compiled_.emplace_back();
         if (!band)
             return compiled;
         compiled.height = band->height;
@@ -92,10 +101,20 @@ private:
             compiled.objects.push_back({&object, splitExpressions(joinLines(object.lines)), styleIndex(style)});
         }
         std::vector<BandPiece> pieces;
-        for (const CompiledObject& o : compiled.objects)
+        std::vector<std::optional<std::string>> fixedTexts;
+        for (CompiledObject& o : compiled.objects) {
             pieces.push_back(
                 {{left_ + o.object->rect.x, o.object->rect.y, o.object->rect.width, o.object->rect.height}, o.style});
-        compiled.band = result_.pages.addBand(pieces);
+            o.fixed =
+                std::none_of(o.segments.begin(), o.segments.end(), [](const TextSegment& part) { return part.isName; });
+            fixedTexts.emplace_back();
+            if (o.fixed) {
+                std::string& text = fixedTexts.back().emplace();
+                for (const TextSegment& segment : o.segments)
+                    text += segment.text;
+            }
+        }
+        compiled.band = result_.pages.addBand(pieces, fixedTexts);
         return compiled;
     }
 
@@ -200,54 +219,61 @@ private:
             return;
         result_.pages.beginBand(band.band, top);
         for (const CompiledObject& compiled : band.objects) {
+            if (compiled.fixed)
+                continue;
             const TextObject& object = *compiled.object;
             buffer_.clear();
-            const std::size_t at = pendingParts_.size();
-            std::size_t parts = 0;
+            values_.clear();
+            bool left = false;
             for (const TextSegment& segment : compiled.segments) {
                 if (!segment.isName) {
                     buffer_ += segment.text;
                 } else if (std::optional<std::string> value = resolve(segment.text, object.name)) {
+                    values_.push_back({buffer_.size(), value->size()});
                     buffer_ += *value;
                 } else {
-                    keepPart(buffer_);
-                    keepPart(segment.text);
-                    parts += 2;
-                    buffer_.clear();
+                    values_.push_back({0, kLeft});
+                    left = true;
                 }
             }
-            if (parts == 0) {
+            if (!left) {
                 result_.pages.addText(buffer_);
-            } else {
-                keepPart(buffer_);
-                deferred_.push_back({result_.pages.addLaterText(), at, parts + 1, &object});
+                continue;
+            }
+            if (namesLeft_.size() > kLeft - 1)
+                throw std::length_error("too many texts left for the end of the report");
+            deferred_.push_back({&compiled, static_cast<std::uint32_t>(result_.pages.addLaterText()),
+                                 static_cast<std::uint32_t>(namesLeft_.size())});
+            for (const auto& [at, length] : values_) {
+                const auto held = static_cast<std::uint32_t>(length);
+                namesLeft_.append(reinterpret_cast<const char*>(&held), sizeof held);
+                if (held != kLeft)
+                    namesLeft_.append(buffer_, at, length);
             }
         }
     }
 
-    void keepPart(std::string_view part)
-    {
-        const auto length = static_cast<std::uint32_t>(part.size());
-        pendingParts_.append(reinterpret_cast<const char*>(&length), sizeof length);
-        pendingParts_.append(part);
-    }
-
     std::string finalText(const Deferred& piece) const
     {
-        const std::string& objectName = piece.object->name;
+        const std::string& objectName = piece.object->object->name;
         std::string text;
         std::size_t at = piece.at;
-        for (std::size_t i = 0; i < piece.parts; ++i) {
+        for (const TextSegment& segment : piece.object->segments) {
+            if (!segment.isName) {
+                text += segment.text;
+                continue;
+            }
             std::uint32_t length = 0;
-            std::memcpy(&length, pendingParts_.data() + at, sizeof length);
-            const std::string_view part(pendingParts_.data() + at + sizeof length, length);
-            at += sizeof length + length;
-            if (i % 2 == 0)
-                text += part;
-            else if (std::optional<TotalCall> call = totalCall(std::string(part), objectName))
+            std::memcpy(&length, namesLeft_.data() + at, sizeof length);
+            at += sizeof length;
+            if (length != kLeft) {
+                text.append(namesLeft_, at, length);
+                at += length;
+            } else if (std::optional<TotalCall> call = totalCall(segment.text, objectName)) {
                 text += totalText(tracked(call->valueName)->report, *call, objectName);
-            else
+            } else {
                 text += std::to_string(pageNumber_);
+            }
         }
         return text;
     }
@@ -263,7 +289,7 @@ private:
         rowsOnSheet_ = 0;
         for (TrackedValue& value : tracked_)
             value.page.clear();
-        for (const CompiledBand* band : {&header_, firstOfTemplatePage ? &title_ : nullptr, &columns_}) {
+        for (const CompiledBand* band : {header_, firstOfTemplatePage ? title_ : nullptr, columns_}) {
             if (band) {
                 print(*band, y_);
                 y_ += band->height;
@@ -272,19 +298,19 @@ private:
         return true;
     }
 
-    void endSheet() { print(footer_, footerTop_); }
+    void endSheet() { print(*footer_, footerTop_); }
 
     bool buildTemplatePage(const TemplatePage& page)
     {
         left_ = page.marginLeft;
-        header_ = compile(page.band(BandKind::PageHeader));
-        title_ = compile(page.band(BandKind::ReportTitle));
-        columns_ = compile(page.band(BandKind::ColumnHeader));
-        footer_ = compile(page.band(BandKind::PageFooter));
-        const CompiledBand summary = compile(page.band(BandKind::ReportSummary));
+        header_ = &compile(page.band(BandKind::PageHeader));
+        title_ = &compile(page.band(BandKind::ReportTitle));
+        columns_ = &compile(page.band(BandKind::ColumnHeader));
+        footer_ = &compile(page.band(BandKind::PageFooter));
+        const CompiledBand& summary = compile(page.band(BandKind::ReportSummary));
         const Band* dataBand = page.band(BandKind::MasterData);
-        const CompiledBand data = compile(dataBand);
-        footerTop_ = page.paperHeight - page.marginBottom - footer_.height;
+        const CompiledBand& data = compile(dataBand);
+        footerTop_ = page.paperHeight - page.marginBottom - footer_->height;
         line_ = 0;
 
         TUserDataset* dataSet = nullptr;
@@ -334,11 +360,17 @@ private:
 
     const BuildInput& in_;
     BuildResult result_;
+    std::deque<CompiledBand> compiled_;
     std::vector<Deferred> deferred_;
-    std::string pendingParts_;
+    std::string namesLeft_;
     std::vector<TrackedValue> tracked_;
     std::string buffer_;
-    CompiledBand header_, title_, columns_, footer_;
+    std::vector<std::pair<std::size_t, std::size_t>>
+        values_; // in buffer_, or kLeft: the names of the text printed last
+    const CompiledBand* header_ = nullptr;
+    const CompiledBand* title_ = nullptr;
+    const CompiledBand* columns_ = nullptr;
+    const CompiledBand* footer_ = nullptr;
     Length left_ = 0;
     Length y_ = 0;
     Length footerTop_ = 0;

@@ -147,6 +147,27 @@ TEST(ReportBuild, PrintsEveryRecordOnceInOrderWithPageNOfM)
     }
 }
 
+// A text with a name known only at the end keeps what its row gave its other names, before
+// and after that name; a text without names (a caption) reads the same in every row.
+TEST(ReportBuild, ATextFinishedAtTheEndKeepsItsRowsValues)
+{
+    TReport report("Report1");
+    report.setTemplate(listSheet("[LINE#]:[ZKZH]/[TOTALPAGES#]:[PAGE#]", "caption"));
+    TUserDataset dataSet("UserDataset1");
+    FakeList list(rowNumbers(12));
+    list.attach(report, dataSet);
+
+    const BuildResult result = report.PrepareReport();
+    ASSERT_EQ(result.pages.pageCount(), 3);
+    std::vector<std::string> expected;
+    for (int row = 1; row <= 12; ++row) {
+        const int page = row <= 5 ? 1 : row <= 11 ? 2 : 3;
+        expected.push_back(std::to_string(row) + ":" + list.rows[row - 1] + "/3:" + std::to_string(page));
+    }
+    EXPECT_EQ(column(result.pages, kZkzhWidth), expected);
+    EXPECT_EQ(column(result.pages, kNameWidth), std::vector<std::string>(12, "caption"));
+}
+
 TEST(ReportBuild, RowsStackDownTheSheetAndNeverReachTheFooter)
 {
     TReport report("Report1");

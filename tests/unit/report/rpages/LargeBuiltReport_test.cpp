@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,8 +57,10 @@ struct LargeReport {
 };
 
 // What a build makes: pages of rows printed as bands of four pieces, a footer band whose text
-// is given at the end, and texts of varied lengths, among them one past the longest a band
-// holds and one longer than a block, so that bands meet the blocks' ends.
+// is given at the end, captions fixed once for every printing of their band (a band of
+// captions alone, one mixing them with a text given each time), and texts of varied lengths,
+// among them one past the longest a band holds and one longer than a block, so that bands
+// meet the blocks' ends.
 struct BandedReport {
     BuiltReport report;
     std::vector<std::vector<Expected>> pages;
@@ -75,6 +78,12 @@ struct BandedReport {
         const std::uint32_t rowBand = report.addBand(row);
         const std::uint32_t emptyBand = report.addBand({});
         const std::uint32_t footerBand = report.addBand({{{0, 0, 21000, 500}, 1}, {{0, 600, 21000, 500}, 0}});
+        const std::vector<BandPiece> title{{{0, 0, 21000, 800}, 1}};
+        const std::uint32_t titleBand = report.addBand(title, {std::string("score sheet")});
+        const std::vector<BandPiece> heading{
+            {{0, 0, 3000, 500}, 0}, {{3000, 0, 3000, 500}, 1}, {{6000, 0, 300, 500}, 0}};
+        const std::vector<std::optional<std::string>> captions{"no.", std::nullopt, ""};
+        const std::uint32_t headingBand = report.addBand(heading, captions);
         std::vector<std::size_t> footers;
         constexpr int kRows = 120000;
         for (int i = 0; i < kRows; ++i) {
@@ -84,6 +93,18 @@ struct BandedReport {
                 report.beginPage(21000, 29700);
                 pages.emplace_back();
                 report.beginBand(emptyBand, 0);
+                report.beginBand(titleBand, 500);
+                pages.back().push_back({{0, 500, 21000, 800}, "score sheet", 1});
+                const std::string given = "sheet " + std::to_string(pages.size());
+                report.beginBand(headingBand, 1400);
+                report.addText(given);
+                textBytes += given.size();
+                for (std::size_t k = 0; k < heading.size(); ++k) {
+                    const Rect& at = heading[k].rect;
+                    pages.back().push_back({{at.x, 1400 + at.y, at.width, at.height},
+                                            captions[k] ? *captions[k] : given,
+                                            heading[k].style});
+                }
             }
             const Length top = 2000 + 600 * (i % 40);
             report.beginBand(rowBand, top);
@@ -183,9 +204,10 @@ TEST(LargeBuiltReport, BandsReadBackAsPrintedThroughTheFile)
 TEST(LargeBuiltReport, ARowOfBandsHoldsItsTextAndAFewBytes)
 {
     BandedReport banded;
-    // A row: its band and top in 3 bytes, a byte before each of its four texts; the footers
-    // later texts and the blocks' unused ends within the last megabytes.
-    const std::size_t perRow = 3 + 4;
+    // A row: its band in a byte (its top one step below the row before it, as that row's
+    // was), a byte before each of its four texts; the footers' later texts and the blocks'
+    // unused ends within the last megabytes.
+    const std::size_t perRow = 1 + 4;
     EXPECT_LT(banded.report.memoryBytes(), banded.textBytes + perRow * banded.rows + 4 * 1024 * 1024);
 }
 
@@ -206,6 +228,7 @@ TEST(LargeBuiltReport, TextsAreGivenInTheOrderOfTheirBands)
     report.setText(later, "a");
     EXPECT_THROW(report.setText(later + 1, "c"), std::out_of_range);
     EXPECT_THROW(report.addBand({{{0, 0, 1, 1}, 1}}), std::out_of_range); // no such style
+    EXPECT_THROW(report.addBand({{{0, 0, 1, 1}, 0}}, {std::string("a"), std::string("b")}), std::invalid_argument);
     ASSERT_EQ(report.pieces(0).size(), 2u);
     EXPECT_EQ(report.text(report.pieces(0)[0]), "a");
     EXPECT_EQ(report.text(report.pieces(0)[1]), "b");
