@@ -32,6 +32,8 @@ private:
     // True when the view shows less than the whole label of index.
     bool labelCut(const QModelIndex& index) const;
     void forgetLabelsWidth() { labelsWidth_.reset(); }
+    // The widest label at its depth, without the frame and scroll bar.
+    int widestLabel() const;
 
     // The widest label at its depth, measured once until a label, the nodes or the font change:
     // every resize of the window asks for it, and measuring lays out every node's text.
