@@ -19,6 +19,9 @@ OrgTreeView::OrgTreeView(QWidget* parent) : QTreeView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
     setIndentation(19);
+    // Every node is one line with a picture of the same size: the view need not measure each
+    // row's height again when the counts change a label after every save.
+    setUniformRowHeights(true);
     setIconSize({16, 16});
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
