@@ -70,11 +70,10 @@ private slots:
         // than a picture and a character.
         QTest::newRow("kerned against plain")
             << Nodes{{0, QString(QStringLiteral("AV")).repeated(40)}, {0, QString(QLatin1Char('A')).repeated(74)}};
-        QTest::newRow("Chinese and digits")
-            << Nodes{{0, QStringLiteral("11-北京市")},
-                     {1, QStringLiteral("1101-北京市市辖区")},
-                     {2, QStringLiteral("110101-北京市第一中学考点")},
-                     {2, QStringLiteral("110102-北京市第一百零一中学考点（东校区）")}};
+        QTest::newRow("Chinese and digits") << Nodes{{0, QStringLiteral("11-北京市")},
+                                                     {1, QStringLiteral("1101-北京市市辖区")},
+                                                     {2, QStringLiteral("110101-北京市第一中学考点")},
+                                                     {2, QStringLiteral("110102-北京市第一百零一中学考点（东校区）")}};
         // A deep node's short label against a top node's longer one, and a label without a
         // picture against one with it.
         QTest::newRow("depth and pictures") << Nodes{{0, QStringLiteral("12-天津市天津市天津市")},

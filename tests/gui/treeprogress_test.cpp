@@ -78,10 +78,7 @@ QStringList movedBy(const QModelIndexList& nodes, const QStringList& before, int
 // The nodes the tree's model tells its view to draw again, from the moment it is made.
 class Announced {
 public:
-    explicit Announced(const QAbstractItemModel* nodes)
-        : spy_(nodes, &QAbstractItemModel::dataChanged)
-    {
-    }
+    explicit Announced(const QAbstractItemModel* nodes) : spy_(nodes, &QAbstractItemModel::dataChanged) {}
 
     // The nodes told of since the last take, each once.
     QSet<QPersistentModelIndex> take()
