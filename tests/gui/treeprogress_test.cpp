@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTreeView>
 
 #include <string>
@@ -71,6 +73,37 @@ QStringList movedBy(const QModelIndexList& nodes, const QStringList& before, int
         moved.append(QStringLiteral("%1 (%2/%3)").arg(nodeText(nodes[i])).arg(done + change).arg(total));
     }
     return moved;
+}
+
+// The nodes the tree's model tells its view to draw again, from the moment it is made.
+class Announced {
+public:
+    explicit Announced(const QAbstractItemModel* nodes) : spy_(nodes, &QAbstractItemModel::dataChanged) {}
+
+    // The nodes told of since the last take, each once.
+    QSet<QPersistentModelIndex> take()
+    {
+        QSet<QPersistentModelIndex> told;
+        for (const QList<QVariant>& signal : std::as_const(spy_)) {
+            const auto first = signal[0].value<QModelIndex>();
+            const auto last = signal[1].value<QModelIndex>();
+            for (int row = first.row(); row <= last.row(); ++row)
+                told.insert(first.siblingAtRow(row));
+        }
+        spy_.clear();
+        return told;
+    }
+
+private:
+    QSignalSpy spy_;
+};
+
+QSet<QPersistentModelIndex> asSet(const QModelIndexList& nodes)
+{
+    QSet<QPersistentModelIndex> set;
+    for (const QModelIndex& node : nodes)
+        set.insert(node);
+    return set;
 }
 
 } // namespace
@@ -163,6 +196,31 @@ private slots:
         QCOMPARE(w.recorder.boxes().back().caption, QStringLiteral("确认"));
         QCOMPARE(w.storedScore(second), std::optional<std::string>("30"));
         QCOMPARE(texts(secondNodes), movedBy(secondNodes, secondBefore, 1));
+    }
+
+    // A save has the view draw again the nodes whose counts it changed, and no other; so does
+    // F5, which builds the tree again, and the save after it.
+    void aSaveRedrawsTheNodesItCounts()
+    {
+        EntryWindow w;
+        const std::string first = w.listedNumber(0);
+        const std::string second = w.listedNumber(1);
+        Announced announced(w.tree->model());
+
+        w.keyIn(first, QStringLiteral("20"));
+        QCOMPARE(announced.take(), asSet(withAncestors(siteOf(w.tree, first))));
+
+        skorvin::ado::TADOConnection other(w.connection.connectionString());
+        other.open();
+        other.execute("update t_omr set tttt = '33' where zkzh = ?", {second});
+        QTest::keyClick(w.edtZKZ, Qt::Key_F5);
+        announced.take();
+        const std::string third = w.listedNumber(0);
+        const QModelIndexList nodes = withAncestors(siteOf(w.tree, third));
+        const QStringList before = texts(nodes);
+        w.keyIn(third, QStringLiteral("20"));
+        QCOMPARE(announced.take(), asSet(nodes));
+        QCOMPARE(texts(nodes), movedBy(nodes, before, 1));
     }
 
     void f5ReadsAnotherComputersSave_data()

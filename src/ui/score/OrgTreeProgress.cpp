@@ -10,6 +10,13 @@ namespace skorvin::ui {
 OrgTreeProgress::OrgTreeProgress(const exam::TreeCounts& counts, QWidget* view)
     : QIdentityProxyModel(view), counts_(&counts), view_(view)
 {
+    // Other nodes, or the same nodes in other places: nothing is known to be shown.
+    const auto forget = [this] { shown_.clear(); };
+    connect(this, &QAbstractItemModel::modelReset, this, forget);
+    connect(this, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(this, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(this, &QAbstractItemModel::layoutChanged, this, forget);
 }
 
 QVariant OrgTreeProgress::data(const QModelIndex& index, int role) const
@@ -39,12 +46,37 @@ void OrgTreeProgress::setCounts(const exam::TreeCounts& counts)
 
 void OrgTreeProgress::announce(const QModelIndex& parent)
 {
+    // A save changes the counts of four nodes; telling the view of the others would have it
+    // draw every row in sight again. Rows changed side by side go as one range.
     const int rows = rowCount(parent);
-    if (rows == 0)
-        return;
-    emit dataChanged(index(0, 0, parent), index(rows - 1, 0, parent), {Qt::DisplayRole, Qt::ForegroundRole});
+    int firstChanged = -1;
+    for (int row = 0; row <= rows; ++row) {
+        const bool changed = row < rows && shownAgain(index(row, 0, parent));
+        if (changed && firstChanged < 0)
+            firstChanged = row;
+        if (!changed && firstChanged >= 0) {
+            emit dataChanged(index(firstChanged, 0, parent), index(row - 1, 0, parent),
+                             {Qt::DisplayRole, Qt::ForegroundRole});
+            firstChanged = -1;
+        }
+    }
     for (int row = 0; row < rows; ++row)
         announce(index(row, 0, parent));
+}
+
+bool OrgTreeProgress::shownAgain(const QModelIndex& index)
+{
+    const QVariant node = QIdentityProxyModel::data(index, kNodeRole);
+    if (!node.isValid())
+        return false;
+    const auto at = static_cast<std::size_t>(node.toInt());
+    if (at >= shown_.size())
+        shown_.resize(at + 1);
+    std::optional<exam::NodeCount> count = counts_->count(node.toInt());
+    if (shown_[at] && *shown_[at] == count)
+        return false;
+    shown_[at] = count;
+    return true;
 }
 
 } // namespace skorvin::ui

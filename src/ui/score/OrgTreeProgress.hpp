@@ -1,12 +1,13 @@
 #pragma once
 
+#include "exam/TreeCounts.hpp"
+
 #include <QIdentityProxyModel>
 
-class QWidget;
+#include <optional>
+#include <vector>
 
-namespace skorvin::exam {
-class TreeCounts;
-}
+class QWidget;
 
 namespace skorvin::ui {
 
@@ -24,16 +25,20 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // The counts changed: every node is drawn again.
+    // The counts changed: every node whose count is not the one last announced is drawn again.
     void countsChanged();
     // Shows counts (not owned, outlives this) instead of those shown so far.
     void setCounts(const exam::TreeCounts& counts);
 
 private:
     void announce(const QModelIndex& parent);
+    // Notes the count index now shows; true when the view has not been told of it yet.
+    bool shownAgain(const QModelIndex& index);
 
     const exam::TreeCounts* counts_;
     QWidget* view_;
+    // Per node index, the count last announced; an empty entry, nothing announced yet.
+    std::vector<std::optional<std::optional<exam::NodeCount>>> shown_;
 };
 
 } // namespace skorvin::ui

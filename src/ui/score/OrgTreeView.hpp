@@ -7,7 +7,8 @@
 
 namespace skorvin::ui {
 
-// The organisation tree: read-only labels, whole-row selection, hot tracking, indent 19.
+// The organisation tree: read-only labels, whole-row selection, hot tracking, indent 19,
+// rows of one height.
 // Once a node is selected one always is, since the list shows that node's candidates:
 // Ctrl+click and Ctrl+Space select as a plain click does, and neither they nor a click
 // on empty space clear the selection. A label the column cuts shows its whole text as a tooltip.
@@ -32,6 +33,8 @@ private:
     // True when the view shows less than the whole label of index.
     bool labelCut(const QModelIndex& index) const;
     void forgetLabelsWidth() { labelsWidth_.reset(); }
+    // The widest label at its depth, without the frame and scroll bar.
+    int widestLabel() const;
 
     // The widest label at its depth, measured once until a label, the nodes or the font change:
     // every resize of the window asks for it, and measuring lays out every node's text.
