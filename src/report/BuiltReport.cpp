@@ -194,15 +194,15 @@ std::uint32_t BuiltReport::addBand(const std::vector<BandPiece>& pieces,
     BandSpan span{static_cast<std::uint32_t>(bandPieces_.size()), static_cast<std::uint32_t>(pieces.size()), 0};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         BandSlot& slot = bandPieces_.emplace_back(BandSlot{pieces[i]});
-        const std::optional<std::string>* fixed = i < fixedTexts.size() ? &fixedTexts[i] : nullptr;
-        if (!fixed || !*fixed) {
+        if (i >= fixedTexts.size() || !fixedTexts[i]) {
             ++span.given;
             continue;
         }
+        const std::string& fixed = *fixedTexts[i];
         slot.fixed = true;
-        slot.textLength = static_cast<std::uint32_t>((*fixed)->size());
+        slot.textLength = static_cast<std::uint32_t>(fixed.size());
         if (slot.textLength > 0)
-            slot.textOffset = appendOutsideBands(**fixed);
+            slot.textOffset = appendOutsideBands(fixed);
     }
     bands_.push_back(span);
     return static_cast<std::uint32_t>(bands_.size() - 1);

@@ -365,8 +365,8 @@ private:
     std::string namesLeft_;
     std::vector<TrackedValue> tracked_;
     std::string buffer_;
-    std::vector<std::pair<std::size_t, std::size_t>>
-        values_; // in buffer_, or kLeft: the names of the text printed last
+    // The names of the text printed last: each value's place and length in buffer_, or kLeft.
+    std::vector<std::pair<std::size_t, std::size_t>> values_;
     const CompiledBand* header_ = nullptr;
     const CompiledBand* title_ = nullptr;
     const CompiledBand* columns_ = nullptr;
