@@ -79,7 +79,7 @@ struct SaveSetup {
                                                             exam::HostFiles::in(gbk::fromUtf8((folder / "").string())));
         session->bind();
         exam::OrgTree tree;
-        const int node = session->start(tree).node;
+        const int node = session->start(tree);
         session->selectNode(tree.selection(node), 2);
         session->Main_AdoSet.first();
     }
