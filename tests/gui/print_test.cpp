@@ -163,7 +163,8 @@ private slots:
 
     // After the preview the grid follows the list again, on the row it was on with the same
     // rows around it, the boxes still show that candidate, and the focus is in 准考证号: the
-    // next Enter looks up the candidate shown, not the last one printed.
+    // next Enter looks up the candidate shown, not the last one printed. The status line
+    // stays on that row while the sheet is built and previewed, not on the last row printed.
     void theListReturnsToItsRow_data()
     {
         QTest::addColumn<bool>("ctrlP");
@@ -184,6 +185,8 @@ private slots:
         const QString number = w.edtZKZ->text();
         const int top = w.grid->topRow();
         const QString status = w.panel(1);
+        QString statusWhilePreviewing;
+        w.reports.whilePreviewing([&] { statusWhilePreviewing = w.panel(1); });
         if (ctrlP) {
             QTest::keyClick(w.edtZKZ, Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtFS));
@@ -192,6 +195,7 @@ private slots:
             w.print();
         }
         QCOMPARE(w.reports.previews().size(), std::size_t{1});
+        QCOMPARE(statusWhilePreviewing, status);
         QCOMPARE(column(w.reports.previews().front().pages, 18), w.listedTrimmed("zkzh"));
         QVERIFY(!w.list().controlsDisabled());
         QCOMPARE(w.list().recNo(), row + 1);

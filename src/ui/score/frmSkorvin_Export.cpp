@@ -10,6 +10,8 @@
 #include "ui/seams/Dialogs.hpp"
 #include "ui/widgets/BusyCursor.hpp"
 
+#include <QScopeGuard>
+
 namespace skorvin::ui {
 
 void TfrmSkorvin::btnExportClick()
@@ -31,6 +33,8 @@ void TfrmSkorvin::btnExportClick()
         workbook ? (chosen.fileName.endsWith(xlsx, Qt::CaseInsensitive) ? chosen.fileName : chosen.fileName + xlsx)
                  : chosen.fileName + QStringLiteral(".txt"));
     const BusyCursor busy;
+    // The walk leaves the status line as it was; it follows the row the list comes back to.
+    const auto rowStatus = qScopeGuard([this] { UpdateRowStatus(); });
     if (workbook)
         session_.exportWorkbook(*DataGrid1, fileName);
     else

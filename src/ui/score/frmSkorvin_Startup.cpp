@@ -179,6 +179,10 @@ void TfrmSkorvin::DataGrid1CellClick()
 
 void TfrmSkorvin::Main_AdoSetAfterScroll()
 {
+    // A walk over the whole list (print, export) passes every row with the controls frozen;
+    // the line would be laid out again for each of them. Its handler brings it up to date.
+    if (Main_AdoSet.controlsDisabled())
+        return;
     UpdateRowStatus();
 }
 

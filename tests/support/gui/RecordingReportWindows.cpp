@@ -50,6 +50,8 @@ std::unique_ptr<ui::BuildProgress> RecordingReportWindows::openPrintProgress(QWi
 void RecordingReportWindows::preview(QWidget* owner, report::BuiltReport pages, report::TReport* source)
 {
     previews_.push_back({owner, std::move(pages), source});
+    if (whilePreviewing_)
+        whilePreviewing_();
 }
 
 std::optional<ui::FindChoice> RecordingReportWindows::chooseFind(QWidget*, const ui::FindChoice& initial)

@@ -5,6 +5,7 @@
 #include "ui/preview/ReportWindows.hpp"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace skorvin::test {
@@ -48,6 +49,8 @@ public:
 
     // The operator presses 取消 when this page begins (0: never), in building and printing.
     void cancelAtPage(int page) { cancelAt_ = page; }
+    // Runs inside each preview, while the window behind it waits for the preview to close.
+    void whilePreviewing(std::function<void()> look) { whilePreviewing_ = std::move(look); }
 
     const std::vector<Preview>& previews() const { return previews_; }
     // Pages the progress windows were told of, in order.
@@ -65,6 +68,7 @@ private:
     std::deque<ui::PrintChoice> printAnswers_;
     std::vector<ui::FindChoice> findRequests_;
     std::vector<PrintRequest> printRequests_;
+    std::function<void()> whilePreviewing_;
     int cancelAt_ = 0;
     int open_ = 0;
 };
