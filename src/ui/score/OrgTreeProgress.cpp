@@ -35,7 +35,28 @@ QVariant OrgTreeProgress::data(const QModelIndex& index, int role) const
 
 void OrgTreeProgress::countsChanged()
 {
-    announce(QModelIndex());
+    if (shown_.empty()) {
+        announce(QModelIndex());
+        return;
+    }
+    // The rows are known since the first walk: a save compares the counts node by node, in
+    // the order the view shows them, without asking the model for every row again.
+    QModelIndex first;
+    QModelIndex last;
+    for (std::size_t node = 0; node < shown_.size(); ++node) {
+        Shown& shown = shown_[node];
+        if (!shown.place.isValid() || !shownAgain(shown, static_cast<int>(node)))
+            continue;
+        if (last.isValid() && shown.place.row() == last.row() + 1 && shown.place.parent() == last.parent()) {
+            last = shown.place;
+            continue;
+        }
+        if (last.isValid())
+            announceRows(first, last);
+        first = last = shown.place;
+    }
+    if (last.isValid())
+        announceRows(first, last);
 }
 
 void OrgTreeProgress::setCounts(const exam::TreeCounts& counts)
@@ -55,8 +76,7 @@ void OrgTreeProgress::announce(const QModelIndex& parent)
         if (changed && firstChanged < 0)
             firstChanged = row;
         if (!changed && firstChanged >= 0) {
-            emit dataChanged(index(firstChanged, 0, parent), index(row - 1, 0, parent),
-                             {Qt::DisplayRole, Qt::ForegroundRole});
+            announceRows(index(firstChanged, 0, parent), index(row - 1, 0, parent));
             firstChanged = -1;
         }
     }
@@ -72,11 +92,22 @@ bool OrgTreeProgress::shownAgain(const QModelIndex& index)
     const auto at = static_cast<std::size_t>(node.toInt());
     if (at >= shown_.size())
         shown_.resize(at + 1);
-    std::optional<exam::NodeCount> count = counts_->count(node.toInt());
-    if (shown_[at] && *shown_[at] == count)
+    shown_[at].place = index;
+    return shownAgain(shown_[at], node.toInt());
+}
+
+bool OrgTreeProgress::shownAgain(Shown& shown, int node)
+{
+    std::optional<exam::NodeCount> count = counts_->count(node);
+    if (shown.count && *shown.count == count)
         return false;
-    shown_[at] = count;
+    shown.count = count;
     return true;
+}
+
+void OrgTreeProgress::announceRows(const QModelIndex& first, const QModelIndex& last)
+{
+    emit dataChanged(first, last, {Qt::DisplayRole, Qt::ForegroundRole});
 }
 
 } // namespace skorvin::ui

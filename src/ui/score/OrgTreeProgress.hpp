@@ -31,14 +31,22 @@ public:
     void setCounts(const exam::TreeCounts& counts);
 
 private:
+    // Per node index: where its row is, and the count last announced (empty: none yet).
+    struct Shown {
+        QModelIndex place;
+        std::optional<std::optional<exam::NodeCount>> count;
+    };
+
+    // Walks the rows under parent, noting where each node is.
     void announce(const QModelIndex& parent);
-    // Notes the count index now shows; true when the view has not been told of it yet.
+    // Notes the count the node at index now shows; true when the view has not been told of it yet.
     bool shownAgain(const QModelIndex& index);
+    bool shownAgain(Shown& shown, int node);
+    void announceRows(const QModelIndex& first, const QModelIndex& last);
 
     const exam::TreeCounts* counts_;
     QWidget* view_;
-    // Per node index, the count last announced; an empty entry, nothing announced yet.
-    std::vector<std::optional<std::optional<exam::NodeCount>>> shown_;
+    std::vector<Shown> shown_;
 };
 
 } // namespace skorvin::ui
