@@ -362,15 +362,22 @@ std::string ScoreEntrySession::reportHeading(const std::string& nodeText)
 
 SheetFeed ScoreEntrySession::sheetFeed()
 {
-    const auto trimmed = [this](const char* field) { return text::trim(Main_AdoSet.fieldText(field)); };
-    const auto value = [trimmed](const std::string& name) -> std::optional<std::string> {
+    // The sheet asks for three values of every row of the list: each field is found once.
+    const auto trimmed = [this](const char* name) {
+        return [this, name, field = Main_AdoSet.fieldIndex(name)] {
+            // A field the list lacks fails with its name, as reading it by name does.
+            return text::trim(field < 0 ? Main_AdoSet.fieldText(name) : Main_AdoSet.fieldValue(field).value_or(""));
+        };
+    };
+    const auto value = [zkzh = trimmed("zkzh"), xm = trimmed("xm"),
+                        tttt = trimmed("tttt")](const std::string& name) -> std::optional<std::string> {
         // Exactly these three; every other name is the engine's to resolve.
         if (name == "ZKZH")
-            return trimmed("zkzh");
+            return zkzh();
         if (name == "XM")
-            return trimmed("xm");
+            return xm();
         if (name == "FS")
-            return trimmed("tttt");
+            return tttt();
         return std::nullopt;
     };
     return {reportTitle_,
