@@ -70,13 +70,14 @@ report::BuiltReport buildSheet(ado::TADODataSet& list)
     rows.OnFirst = [&list] { list.first(); };
     rows.OnNext = [&list] { list.next(); };
     report.addDataSet(&rows);
-    report.OnGetValue = [&list](const std::string& name) -> std::optional<std::string> {
+    report.OnGetValue = [&list, zkzh = list.fieldIndex("zkzh"), xm = list.fieldIndex("xm"),
+                         tttt = list.fieldIndex("tttt")](const std::string& name) -> std::optional<std::string> {
         if (name == "ZKZH")
-            return text::trim(list.fieldText("zkzh"));
+            return text::trim(list.fieldValue(zkzh).value_or(""));
         if (name == "XM")
-            return text::trim(list.fieldText("xm"));
+            return text::trim(list.fieldValue(xm).value_or(""));
         if (name == "FS")
-            return text::trim(list.fieldText("tttt"));
+            return text::trim(list.fieldValue(tttt).value_or(""));
         return std::nullopt;
     };
     return report.PrepareReport().pages;
