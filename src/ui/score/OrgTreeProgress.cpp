@@ -35,12 +35,12 @@ QVariant OrgTreeProgress::data(const QModelIndex& index, int role) const
 
 void OrgTreeProgress::countsChanged()
 {
-    if (shown_.empty()) {
-        announce(QModelIndex());
-        return;
-    }
-    // The rows are known since the first walk: a save compares the counts node by node, in
-    // the order the view shows them, without asking the model for every row again.
+    // The rows are found once per arrangement of the tree; then the counts are compared node by
+    // node, in the order the view shows them, without asking the model for every row again.
+    if (shown_.empty())
+        place(QModelIndex());
+    // A save changes the counts of four nodes; telling the view of the others would have it
+    // draw every row in sight again. Rows changed side by side go as one range.
     QModelIndex first;
     QModelIndex last;
     for (std::size_t node = 0; node < shown_.size(); ++node) {
@@ -65,35 +65,18 @@ void OrgTreeProgress::setCounts(const exam::TreeCounts& counts)
     countsChanged();
 }
 
-void OrgTreeProgress::announce(const QModelIndex& parent)
+void OrgTreeProgress::place(const QModelIndex& parent)
 {
-    // A save changes the counts of four nodes; telling the view of the others would have it
-    // draw every row in sight again. Rows changed side by side go as one range.
-    const int rows = rowCount(parent);
-    int firstChanged = -1;
-    for (int row = 0; row <= rows; ++row) {
-        const bool changed = row < rows && shownAgain(index(row, 0, parent));
-        if (changed && firstChanged < 0)
-            firstChanged = row;
-        if (!changed && firstChanged >= 0) {
-            announceRows(index(firstChanged, 0, parent), index(row - 1, 0, parent));
-            firstChanged = -1;
+    for (int row = 0; row < rowCount(parent); ++row) {
+        const QModelIndex at = index(row, 0, parent);
+        if (const QVariant node = QIdentityProxyModel::data(at, kNodeRole); node.isValid()) {
+            const auto held = static_cast<std::size_t>(node.toInt());
+            if (held >= shown_.size())
+                shown_.resize(held + 1);
+            shown_[held].place = at;
         }
+        place(at);
     }
-    for (int row = 0; row < rows; ++row)
-        announce(index(row, 0, parent));
-}
-
-bool OrgTreeProgress::shownAgain(const QModelIndex& index)
-{
-    const QVariant node = QIdentityProxyModel::data(index, kNodeRole);
-    if (!node.isValid())
-        return false;
-    const auto at = static_cast<std::size_t>(node.toInt());
-    if (at >= shown_.size())
-        shown_.resize(at + 1);
-    shown_[at].place = index;
-    return shownAgain(shown_[at], node.toInt());
 }
 
 bool OrgTreeProgress::shownAgain(Shown& shown, int node)

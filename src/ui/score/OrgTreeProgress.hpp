@@ -38,9 +38,8 @@ private:
     };
 
     // Walks the rows under parent, noting where each node is.
-    void announce(const QModelIndex& parent);
-    // Notes the count the node at index now shows; true when the view has not been told of it yet.
-    bool shownAgain(const QModelIndex& index);
+    void place(const QModelIndex& parent);
+    // Notes the count node now shows; true when the view has not been told of it yet.
     bool shownAgain(Shown& shown, int node);
     void announceRows(const QModelIndex& first, const QModelIndex& last);
 
