@@ -100,7 +100,7 @@ void save(benchmark::State& state, bool journalOn)
     for (auto _ : state) {
         const std::string text = std::to_string(score++ % 40);
         const double start = wallSeconds();
-        setup.session->storeCurrent(text, true);
+        setup.session->storeCurrent(text);
         state.SetIterationTime(wallSeconds() - start);
     }
 }

@@ -209,7 +209,8 @@ ScoreEntrySession::Check ScoreEntrySession::validate(const std::string& number, 
     return Check::Ok;
 }
 
-ScoreEntrySession::ChangeOutcome ScoreEntrySession::storeCurrent(const std::string& scoreBoxText, bool replaceStored)
+ScoreEntrySession::ChangeOutcome ScoreEntrySession::storeCurrent(const std::string& scoreBoxText,
+                                                                 const std::optional<std::string>& replacing)
 {
     const std::string score = scoreTextToStore(scoreBoxText);
     const std::string number = Main_AdoSet.fieldText("zkzh");
@@ -221,24 +222,25 @@ ScoreEntrySession::ChangeOutcome ScoreEntrySession::storeCurrent(const std::stri
         journal_.record(event);
         return {ChangeOutcome::Kind::InexactNumber, number, {}};
     }
-    return writeScore(event, {number, Main_AdoSet.fieldText("tttt"), score}, replaceStored);
+    const ado::FieldValue listed = Main_AdoSet.fieldValue("tttt");
+    return writeScore(event, {number, replacing ? ado::FieldValue(*replacing) : listed, score}, listed);
 }
 
 ScoreEntrySession::ChangeOutcome ScoreEntrySession::writeScore(const JournalEvent& event, const ScoreChange& change,
-                                                               bool force)
+                                                               const ado::FieldValue& counted)
 {
-    const ScoreApplied applied = applyJournaled(event, change, force);
+    const ScoreApplied applied = applyJournaled(event, change);
     if (applied.kind == ScoreApplied::Kind::Applied) {
         journal_.pushSave({organisation_, change.zkzh, applied.stored, *change.score});
         // The database has the score; the list's own copy of the row follows it, and the counts
-        // move from the score the list showed, which is the one they counted.
+        // move from the score they counted.
         putListScore(change.score);
-        scoreMoved(change.zkzh, change.expected, change.score);
+        scoreMoved(change.zkzh, counted, change.score);
     }
     return {changeKind(applied.kind), change.zkzh, applied.stored.value_or("")};
 }
 
-ScoreEntrySession::ChangeOutcome ScoreEntrySession::undoLastSave(bool replaceStored)
+ScoreEntrySession::ChangeOutcome ScoreEntrySession::undoLastSave(const std::optional<std::string>& replacing)
 {
     const UndoableSave* last = journal_.lastSave();
     if (!last)
@@ -246,7 +248,8 @@ ScoreEntrySession::ChangeOutcome ScoreEntrySession::undoLastSave(bool replaceSto
     const UndoableSave save = *last;
     JournalEvent event{
         JournalEvent::Action::Undo, JournalEvent::Outcome::Failed, save.organisation, save.number, {}, save.before, {}};
-    const ScoreApplied applied = applyJournaled(event, {save.number, save.after, save.before}, replaceStored);
+    const ScoreApplied applied =
+        applyJournaled(event, {save.number, replacing ? ado::FieldValue(*replacing) : save.after, save.before});
     // A refused undo stays on the list; once the candidate is gone nothing is left to take back.
     if (applied.kind != ScoreApplied::Kind::Conflict)
         journal_.popSave();
@@ -257,11 +260,11 @@ ScoreEntrySession::ChangeOutcome ScoreEntrySession::undoLastSave(bool replaceSto
     return {changeKind(applied.kind), save.number, applied.stored.value_or("")};
 }
 
-ScoreApplied ScoreEntrySession::applyJournaled(JournalEvent event, const ScoreChange& change, bool force)
+ScoreApplied ScoreEntrySession::applyJournaled(JournalEvent event, const ScoreChange& change)
 {
     ScoreApplied applied;
     try {
-        applied = applyScore(Save_ADOQ, change, force);
+        applied = applyScore(Save_ADOQ, change);
     } catch (const std::exception& e) {
         event.outcome = JournalEvent::Outcome::Failed;
         event.detail = e.what();

@@ -103,10 +103,11 @@ public:
         std::string stored; // Conflict: the score the database holds
     };
     // Stores the score box's text for the list's current row: trimmed, one trailing "."
-    // dropped. Unless replaceStored, a stored score that differs from the row's is not
-    // overwritten (Conflict). The list row follows a saved score; a failure of that local
-    // post is dropped only when the list has no row left. Database errors propagate.
-    ChangeOutcome storeCurrent(const std::string& scoreBoxText, bool replaceStored);
+    // dropped. The change is decided on the row's score, or on replacing: the stored score a
+    // Conflict showed and the operator agreed to replace. A stored score other than that one
+    // is not overwritten (Conflict). The list row follows a saved score; a failure of that
+    // local post is dropped only when the list has no row left. Database errors propagate.
+    ChangeOutcome storeCurrent(const std::string& scoreBoxText, const std::optional<std::string>& replacing = {});
     // After a save's Conflict the operator kept the stored score: the list row shows it.
     void keepStoredScore(const std::string& stored);
 
@@ -114,9 +115,10 @@ public:
     ScoreJournal& journal() { return journal_; }
 
     // Writes back the score that this window's last save not undone replaced, and takes that
-    // save off the undo list. Unless replaceStored, a score someone changed since the save is
-    // left alone (Conflict, the save stays on the list). Database errors propagate.
-    ChangeOutcome undoLastSave(bool replaceStored);
+    // save off the undo list. A score someone changed since the save is left alone (Conflict,
+    // the save stays on the list) unless it is replacing, the one the operator agreed to
+    // replace. Database errors propagate.
+    ChangeOutcome undoLastSave(const std::optional<std::string>& replacing = {});
     // After an undo's Conflict the operator kept the stored score: the save leaves the undo
     // list and the candidate's row shows what the database holds.
     void keepStoredOnUndo(const std::string& stored);
@@ -141,10 +143,12 @@ public:
     VerifyOutcome verifyCurrent(const std::string& scoreBoxText);
     enum class Adjudication { Adopt, Keep };
     // Settles a Differs, journaled either way. Adopt writes the re-keyed score through the save's
-    // compare-and-set over the score the comparison read (Conflict when someone changed it since,
-    // unless replaceStored), and Ctrl+Z can take it back as a save; Keep writes nothing. Either
-    // confirms the score that stands. Database errors propagate.
-    ChangeOutcome adjudicate(const VerifyOutcome& differs, Adjudication choice, bool replaceStored);
+    // compare-and-set over the score the comparison read, or over replacing, the one a Conflict
+    // showed and the operator agreed to replace (Conflict when the database holds another),
+    // and Ctrl+Z can take it back as a save; Keep writes nothing. Either confirms the score
+    // that stands. Database errors propagate.
+    ChangeOutcome adjudicate(const VerifyOutcome& differs, Adjudication choice,
+                             const std::optional<std::string>& replacing = {});
     // Where the confirmed scores are kept.
     VerificationStore& verifications() { return *verifications_; }
     // True while number's last confirmed score is score (as numbers); never for an empty score.
@@ -188,10 +192,11 @@ private:
     bool listHolds(const std::string& number) const;
     // Applies change through the save query and journals event (its action, organisation,
     // number and score filled in) with what came of it, a database error included.
-    ScoreApplied applyJournaled(JournalEvent event, const ScoreChange& change, bool force);
+    ScoreApplied applyJournaled(JournalEvent event, const ScoreChange& change);
     // Writes change.score (never NULL) for the list's current row as a save does: journaled as
-    // event, undoable, the list row following it.
-    ChangeOutcome writeScore(const JournalEvent& event, const ScoreChange& change, bool force);
+    // event, undoable, the list row following it, the counts moving from counted (the score
+    // they counted for the candidate).
+    ChangeOutcome writeScore(const JournalEvent& event, const ScoreChange& change, const ado::FieldValue& counted);
     // number's score went from before to after: the entered and the verified counts follow.
     void scoreMoved(const std::string& number, const ado::FieldValue& before, const ado::FieldValue& after);
     // score stands for number after a verification or an adjudication.

@@ -38,7 +38,7 @@ ScoreEntrySession::VerifyOutcome ScoreEntrySession::verifyCurrent(const std::str
 }
 
 ScoreEntrySession::ChangeOutcome ScoreEntrySession::adjudicate(const VerifyOutcome& differs, Adjudication choice,
-                                                               bool replaceStored)
+                                                               const std::optional<std::string>& replacing)
 {
     if (choice == Adjudication::Keep) {
         confirmStored(JournalEvent::Action::Keep, differs);
@@ -51,7 +51,8 @@ ScoreEntrySession::ChangeOutcome ScoreEntrySession::adjudicate(const VerifyOutco
                              {},
                              differs.keyed,
                              {}};
-    const ChangeOutcome outcome = writeScore(event, {differs.number, differs.stored, differs.keyed}, replaceStored);
+    const ChangeOutcome outcome =
+        writeScore(event, {differs.number, replacing.value_or(differs.stored), differs.keyed}, differs.stored);
     if (outcome.kind == ChangeOutcome::Kind::Applied)
         confirm(differs.number, differs.keyed);
     return outcome;

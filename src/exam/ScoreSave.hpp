@@ -11,8 +11,9 @@ class TADOQuery;
 } // namespace skorvin::ado
 
 // Changing one score in the examination database as a compare-and-set: the change goes ahead
-// only while the database still holds the score it was decided on. Save, undo and any later
-// change of a stored score go through applyScore.
+// only while the database still holds the score it was decided on, and the comparison is the
+// update's own condition, so no other operator's write can fall between the two. Save, undo,
+// 采用本次 and every Yes to a question go through applyScore.
 namespace skorvin::exam {
 
 // The score the database holds for a candidate, NULL kept apart from the empty text; nullopt
@@ -21,11 +22,15 @@ std::optional<ado::FieldValue> readStoredValue(ado::TADOConnection& connection, 
 
 // The statement that stores one score: both values as quoted literals, a NULL score as NULL.
 std::string scoreUpdateSql(const ado::FieldValue& score, const std::string& zkzh);
+// The same statement, changing the row only while it holds over (a NULL matched by "is null").
+std::string guardedScoreUpdateSql(const ado::FieldValue& score, const std::string& zkzh, const ado::FieldValue& over);
 
 // One score to change: the candidate, the score the change was decided on, the score to write.
 struct ScoreChange {
     std::string zkzh;
-    std::string expected;  // what the database must hold for an unforced change; NULL reads as ""
+    // What the list or a question showed the operator. NULL and the empty text both mean "no
+    // score yet" and stand for each other.
+    ado::FieldValue expected;
     ado::FieldValue score; // NULL writes the column's NULL
 };
 
@@ -36,13 +41,15 @@ struct ScoreApplied {
         Gone,     // the candidate is not in the database
     };
     Kind kind = Kind::Applied;
-    ado::FieldValue stored; // the score read before the change (Conflict: the one kept); NULL when gone
+    // Applied: the score replaced, exactly as it was stored; Conflict: the one kept; Gone: NULL.
+    ado::FieldValue stored;
 };
 
-// Reads the stored score, compares it with change.expected unless force, and runs the update
-// through query (its previous statement cleared first). A driver that counts no rows for every
-// update (SQL Server under SET NOCOUNT ON) is not taken at its word: the row is looked up again
-// before the change is called Gone. Database errors propagate with the provider's text.
-ScoreApplied applyScore(ado::TADOQuery& query, const ScoreChange& change, bool force);
+// Runs the guarded update through query (its previous statement cleared first). Only when the
+// driver counts no changed row is the candidate's row read back, to tell a conflict from a
+// candidate who is gone, and from a driver that counts no rows at all (SQL Server under
+// SET NOCOUNT ON): a row that holds change.score then is the change applied. Database errors
+// propagate with the provider's text.
+ScoreApplied applyScore(ado::TADOQuery& query, const ScoreChange& change);
 
 } // namespace skorvin::exam

@@ -106,35 +106,57 @@ private slots:
     }
 
     // Another operator stored a score after this list was read: the save asks before replacing
-    // it, No (the default) writes nothing and shows the stored score in the list.
+    // it, No (the default) writes nothing and shows the stored score in the list. Yes replaces
+    // only the score the question showed: a third operator's score stored while the question
+    // was open is asked about in turn.
     void savingOverAnotherOperatorsScoreAsks_data()
     {
-        QTest::addColumn<bool>("replace");
-        QTest::newRow("No, the default") << false;
-        QTest::newRow("Yes") << true;
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QString>("thirdStores"); // while the first question is open; empty: nobody
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("No, the default") << QList<bool>{false} << QString() << QStringLiteral("30");
+        QTest::newRow("Yes") << QList<bool>{true} << QString() << QStringLiteral("20");
+        QTest::newRow("Yes while a third stores, then No")
+            << QList<bool>{true, false} << QStringLiteral("35") << QStringLiteral("35");
+        QTest::newRow("Yes while a third stores, then Yes")
+            << QList<bool>{true, true} << QStringLiteral("35") << QStringLiteral("20");
     }
 
     void savingOverAnotherOperatorsScoreAsks()
     {
-        QFETCH(bool, replace);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QString, thirdStores);
+        QFETCH(QString, stored);
         EntryWindow w;
         w.showAll();
         const std::string number = w.listedNumber(0);
         w.connection.execute("update t_omr set tttt = '30' where zkzh = ?", {number});
-        if (replace)
-            w.recorder.queueAnswer(true);
+        for (qsizetype i = 0; i < answers.size(); ++i) {
+            std::function<void()> meanwhile;
+            if (i == 0 && !thirdStores.isEmpty())
+                meanwhile = [&w, &number, third = thirdStores.toStdString()] {
+                    skorvin::ado::TADOConnection other(w.connection.connectionString());
+                    other.open();
+                    other.execute("update t_omr set tttt = ? where zkzh = ?", {third, number});
+                };
+            w.recorder.queueAnswer(answers[i], meanwhile);
+        }
         w.keyIn(number, QStringLiteral("20"));
 
-        QCOMPARE(w.recorder.boxes().size(), std::size_t{1});
-        const auto& question = w.recorder.boxes().front();
-        QCOMPARE(question.caption, QStringLiteral("确认"));
-        QCOMPARE(question.icon, Dialogs::Icon::Question);
-        QVERIFY(!question.defaultYes);
-        QVERIFY2(question.text.contains(QStringLiteral("30")) && question.text.contains(QStringLiteral("20")),
-                 qPrintable(question.text));
-        QCOMPARE(w.storedScore(number), std::optional<std::string>(replace ? "20" : "30"));
-        QCOMPARE(w.listed(w.viewRowOf(number), "tttt"), std::string(replace ? "20" : "30"));
-        if (!replace) {
+        QCOMPARE(w.recorder.boxes().size(), static_cast<std::size_t>(answers.size()));
+        const QStringList shown{QStringLiteral("30"), thirdStores};
+        for (std::size_t i = 0; i < w.recorder.boxes().size(); ++i) {
+            const auto& question = w.recorder.boxes()[i];
+            QCOMPARE(question.caption, QStringLiteral("确认"));
+            QCOMPARE(question.icon, Dialogs::Icon::Question);
+            QVERIFY(!question.defaultYes);
+            QVERIFY2(question.text.contains(shown[static_cast<qsizetype>(i)]) &&
+                         question.text.contains(QStringLiteral("20")),
+                     qPrintable(question.text));
+        }
+        QCOMPARE(w.storedScore(number), std::optional<std::string>(stored.toStdString()));
+        QCOMPARE(w.listed(w.viewRowOf(number), "tttt"), stored.toStdString());
+        if (stored != QStringLiteral("20")) {
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtFS));
             QCOMPARE(w.edtFS->selectedText(), QStringLiteral("20"));
         }

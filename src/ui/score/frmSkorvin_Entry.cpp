@@ -162,12 +162,12 @@ void TfrmSkorvin::spbtnSaveClick()
         return;
     const std::string score = exam::scoreTextToStore(boxText(edtFS));
     const auto outcome =
-        askThenForce([this](bool force) { return session_.storeCurrent(boxText(edtFS), force); },
-                     [&score](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
-                         return QStringLiteral("考生 %1 在数据库中的分数已是 %2，与列表不同。"
-                                               "是否用 %3 替换 %2？")
-                             .arg(toQString(conflict.number), scoreText(conflict.stored), toQString(score));
-                     });
+        askThenReplace([this](const auto& replacing) { return session_.storeCurrent(boxText(edtFS), replacing); },
+                       [&score](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
+                           return QStringLiteral("考生 %1 在数据库中的分数已是 %2，与列表不同。"
+                                                 "是否用 %3 替换 %2？")
+                               .arg(toQString(conflict.number), scoreText(conflict.stored), toQString(score));
+                       });
     switch (outcome.kind) {
     case Kind::Applied:
         DataGrid1->markCurrentRow();
@@ -191,21 +191,22 @@ void TfrmSkorvin::spbtnSaveClick()
     focusAndSelect(edtZKZ);
 }
 
-exam::ScoreEntrySession::ChangeOutcome TfrmSkorvin::askThenForce(const ScoreChanger& change,
-                                                                 const ConflictQuestion& question)
+exam::ScoreEntrySession::ChangeOutcome TfrmSkorvin::askThenReplace(const ScoreChanger& change,
+                                                                   const ConflictQuestion& question)
 {
     using Kind = exam::ScoreEntrySession::ChangeOutcome::Kind;
     // A change may wait on a row another session holds, up to the command time-out.
-    const auto run = [&change](bool force) {
+    const auto run = [&change](const std::optional<std::string>& replacing) {
         const BusyCursor busy;
-        return change(force);
+        return change(replacing);
     };
-    const auto outcome = run(false);
-    // Nobody's score is replaced without the operator's Yes; No is the default.
-    if (outcome.kind != Kind::Conflict ||
-        !Replaceable<Dialogs>::inForce().ask(ownerWindow(), QStringLiteral("确认"), question(outcome), false))
-        return outcome;
-    return run(true);
+    auto outcome = run(std::nullopt);
+    // Nobody's score is replaced without the operator's Yes to exactly that score; No is the
+    // default. A score stored while the question was open is asked about in turn.
+    while (outcome.kind == Kind::Conflict &&
+           Replaceable<Dialogs>::inForce().ask(ownerWindow(), QStringLiteral("确认"), question(outcome), false))
+        outcome = run(outcome.stored);
+    return outcome;
 }
 
 QString TfrmSkorvin::scoreText(const ado::FieldValue& score)

@@ -44,11 +44,12 @@ void TfrmSkorvin::undoLastSave()
                                              true))
         return;
     // Someone changed the score since the save: only the operator's Yes takes it back.
-    const auto outcome = askThenForce([this](bool force) { return session_.undoLastSave(force); },
-                                      [&](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
-                                          return QStringLiteral("考生 %1 的分数在保存后已被改为 %2。是否仍恢复为 %3？")
-                                              .arg(number, scoreText(conflict.stored), scoreText(save.before));
-                                      });
+    const auto outcome =
+        askThenReplace([this](const auto& replacing) { return session_.undoLastSave(replacing); },
+                       [&](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
+                           return QStringLiteral("考生 %1 的分数在保存后已被改为 %2。是否仍恢复为 %3？")
+                               .arg(number, scoreText(conflict.stored), scoreText(save.before));
+                       });
     if (outcome.kind == Kind::Conflict) {
         session_.keepStoredOnUndo(outcome.stored);
         LoadRecordToEdits();

@@ -111,12 +111,16 @@ private:
     // that journaling is off.
     void saveScore();
     KeyFilteredBox::Verdict filterKey(QLineEdit* box, const QString& textBefore, char typed);
-    using ScoreChanger = std::function<exam::ScoreEntrySession::ChangeOutcome(bool force)>;
+    // A change decided on the score it was read with, or on replacing: a stored score the
+    // operator agreed to replace.
+    using ScoreChanger =
+        std::function<exam::ScoreEntrySession::ChangeOutcome(const std::optional<std::string>& replacing)>;
     using ConflictQuestion = std::function<QString(const exam::ScoreEntrySession::ChangeOutcome& conflict)>;
-    // Runs a save or an undo; when the database holds another score than the one it was decided
-    // on, asks the operator: Yes runs it again forced. A Conflict returned means the operator
-    // kept the stored score.
-    exam::ScoreEntrySession::ChangeOutcome askThenForce(const ScoreChanger& change, const ConflictQuestion& question);
+    // Runs a save, an undo or 采用本次; when the database holds another score than the one it
+    // was decided on, asks the operator: Yes runs it again over exactly the score the question
+    // showed, and a newer one asks again. A Conflict returned means the operator kept the
+    // stored score.
+    exam::ScoreEntrySession::ChangeOutcome askThenReplace(const ScoreChanger& change, const ConflictQuestion& question);
     // A score as the operator reads it in a question: "（空）" for NULL and the empty text.
     static QString scoreText(const ado::FieldValue& score);
 

@@ -123,10 +123,10 @@ void TfrmSkorvin::adjudicate(const exam::ScoreEntrySession::VerifyOutcome& diffe
             .arg(toQString(differs.number), stored, keyed),
         {QStringLiteral("采用本次"), QStringLiteral("保留原分"), QStringLiteral("重新输入")}, KeyAgain);
     if (button == Keep) {
-        session_.adjudicate(differs, Choice::Keep, false);
+        session_.adjudicate(differs, Choice::Keep);
     } else if (button == Adopt) {
-        const auto outcome = askThenForce(
-            [&](bool force) { return session_.adjudicate(differs, Choice::Adopt, force); },
+        const auto outcome = askThenReplace(
+            [&](const auto& replacing) { return session_.adjudicate(differs, Choice::Adopt, replacing); },
             [&](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
                 return QStringLiteral("考生 %1 在数据库中的分数已是 %2，与复核时读到的 %3 不同。是否用 %4 替换 %2？")
                     .arg(toQString(conflict.number), scoreText(conflict.stored), stored, keyed);

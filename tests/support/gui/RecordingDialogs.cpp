@@ -33,7 +33,11 @@ bool RecordingDialogs::ask(QWidget* owner, const QString& caption, const QString
     if (askAnswers_.empty())
         return defaultYes;
     const bool answer = askAnswers_.front();
+    const auto meanwhile = std::move(askMeanwhile_.front());
     askAnswers_.pop_front();
+    askMeanwhile_.pop_front();
+    if (meanwhile)
+        meanwhile();
     return answer;
 }
 
@@ -91,6 +95,7 @@ void RecordingDialogs::clear()
     saveRequests_.clear();
     confirmAnswers_.clear();
     askAnswers_.clear();
+    askMeanwhile_.clear();
     choiceAnswers_.clear();
     saveAnswers_.clear();
     saveTypes_.clear();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace skorvin::test {
@@ -57,7 +58,13 @@ public:
     QString openFileName(QWidget* owner, const QString& filter) override;
 
     void queueConfirm(bool ok) { confirmAnswers_.push_back(ok); }
-    void queueAnswer(bool yes) { askAnswers_.push_back(yes); }
+    // meanwhile runs while the question is open, before it is answered: what another operator
+    // does in the seconds a person takes to read it.
+    void queueAnswer(bool yes, std::function<void()> meanwhile = {})
+    {
+        askAnswers_.push_back(yes);
+        askMeanwhile_.push_back(std::move(meanwhile));
+    }
     void queueChoice(int button) { choiceAnswers_.push_back(button); }
     void queueSaveFileName(const QString& name, const QString& type = QString())
     {
@@ -80,6 +87,7 @@ private:
     std::vector<SaveRequest> saveRequests_;
     std::deque<bool> confirmAnswers_;
     std::deque<bool> askAnswers_;
+    std::deque<std::function<void()>> askMeanwhile_;
     std::deque<int> choiceAnswers_;
     std::deque<QString> saveAnswers_;
     std::deque<QString> saveTypes_;

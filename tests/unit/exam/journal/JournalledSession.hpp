@@ -87,11 +87,12 @@ protected:
     {
         other_.execute("update t_omr set tttt = '" + score + "' where zkzh = '" + number + "'");
     }
+    // replacing: the stored score the operator agreed to replace, as a question showed it.
     exam::ScoreEntrySession::ChangeOutcome::Kind save(const std::string& number, const std::string& score,
-                                                      bool replace = false)
+                                                      const std::optional<std::string>& replacing = {})
     {
         EXPECT_TRUE(session_->locate(number)) << number;
-        return session_->storeCurrent(score, replace).kind;
+        return session_->storeCurrent(score, replacing).kind;
     }
     std::vector<JournalRecord> entries() const { return journal::JournalFile(session_->journal().path()).query({}); }
 

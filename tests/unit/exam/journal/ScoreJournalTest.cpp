@@ -24,7 +24,7 @@ TEST_P(JournalledSession, EverySaveIsJournaledWithItsOutcome)
     EXPECT_EQ(save(a, "23."), Kind::Applied);
     otherOperatorStores(scored_, "5");
     EXPECT_EQ(save(scored_, "30"), Kind::Conflict);
-    EXPECT_EQ(save(scored_, "30", true), Kind::Applied);
+    EXPECT_EQ(save(scored_, "30", "5"), Kind::Applied);
     other_.execute("delete from t_omr where zkzh = '" + b + "'");
     EXPECT_EQ(save(b, "12"), Kind::Gone);
 
@@ -50,7 +50,7 @@ TEST_P(JournalledSession, AProviderFailureIsJournaledWithItsText)
     other_.execute("alter table t_omr rename to t_omr_away");
     std::string message;
     try {
-        session_->storeCurrent("23", false);
+        session_->storeCurrent("23");
         ADD_FAILURE() << "the save did not fail";
     } catch (const std::exception& e) {
         message = e.what();
@@ -74,7 +74,7 @@ TEST_P(JournalledSession, UndoWalksBackThroughThisWindowsSaves)
     for (const auto& [number, restored] : expected) {
         ASSERT_NE(session_->journal().lastSave(), nullptr);
         EXPECT_EQ(session_->journal().lastSave()->number, number);
-        EXPECT_EQ(session_->undoLastSave(false).kind, Kind::Applied);
+        EXPECT_EQ(session_->undoLastSave().kind, Kind::Applied);
         EXPECT_EQ(stored(number), restored) << number;
         // The list row follows, and the undone candidate is the current row.
         EXPECT_EQ(session_->Main_AdoSet.fieldText("zkzh"), number);
@@ -95,7 +95,7 @@ TEST_P(JournalledSession, AScoreChangedSinceTheSaveIsNeverSilentlyUndone)
     EXPECT_EQ(save(b, "24"), Kind::Applied);
 
     otherOperatorStores(b, "11");
-    auto outcome = session_->undoLastSave(false);
+    auto outcome = session_->undoLastSave();
     EXPECT_EQ(outcome.kind, Kind::Conflict);
     EXPECT_EQ(outcome.stored, "11");
     EXPECT_EQ(stored(b), ado::FieldValue("11"));
@@ -106,9 +106,9 @@ TEST_P(JournalledSession, AScoreChangedSinceTheSaveIsNeverSilentlyUndone)
     EXPECT_EQ(session_->journal().lastSave()->number, a);
 
     otherOperatorStores(a, "12");
-    EXPECT_EQ(session_->undoLastSave(false).kind, Kind::Conflict);
+    EXPECT_EQ(session_->undoLastSave().kind, Kind::Conflict);
     // The operator replaces it after all.
-    EXPECT_EQ(session_->undoLastSave(true).kind, Kind::Applied);
+    EXPECT_EQ(session_->undoLastSave("12").kind, Kind::Applied);
     EXPECT_EQ(stored(a), std::nullopt);
 
     const auto records = seen(entries());
@@ -135,7 +135,7 @@ TEST_P(JournalledSession, UndoOfACandidateNotListedLeavesTheListAlone)
     list.moveBy(2);
     const std::string current = list.fieldText("zkzh");
 
-    EXPECT_EQ(session_->undoLastSave(false).kind, Kind::Applied);
+    EXPECT_EQ(session_->undoLastSave().kind, Kind::Applied);
     EXPECT_EQ(stored(a), std::nullopt);
     EXPECT_EQ(list.fieldText("zkzh"), current);
 }
@@ -160,7 +160,7 @@ TEST_P(JournalledSession, AJournalThatCannotBeOpenedNeverStopsScoring)
     EXPECT_FALSE(session_->journal().takeOffNotice());
     EXPECT_EQ(stored(unscored_[1]), ado::FieldValue("24"));
     // Undo does not depend on the journal.
-    EXPECT_EQ(session_->undoLastSave(false).kind, Kind::Applied);
+    EXPECT_EQ(session_->undoLastSave().kind, Kind::Applied);
     EXPECT_EQ(stored(unscored_[1]), std::nullopt);
 }
 

@@ -144,7 +144,7 @@ TEST_P(Verification, SettlesADifferenceAsTheOperatorSays)
         ASSERT_EQ(differs.kind, Verify::Differs);
         if (c.thirdStores)
             store(scored_, c.third);
-        const auto outcome = session_->adjudicate(differs, c.choice, false);
+        const auto outcome = session_->adjudicate(differs, c.choice);
         EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(stored(scored_), c.after);
         auto records = entries();
@@ -154,7 +154,7 @@ TEST_P(Verification, SettlesADifferenceAsTheOperatorSays)
         if (c.kind == Change::Conflict) {
             // As after a save's conflict: the operator's Yes writes the re-keyed score after all.
             EXPECT_EQ(outcome.stored, c.third.value_or(""));
-            EXPECT_EQ(session_->adjudicate(differs, Adjudication::Adopt, true).kind, Change::Applied);
+            EXPECT_EQ(session_->adjudicate(differs, Adjudication::Adopt, outcome.stored).kind, Change::Applied);
             EXPECT_EQ(stored(scored_), ado::FieldValue("21"));
             EXPECT_TRUE(verified(scored_));
         }
@@ -166,15 +166,15 @@ TEST_P(Verification, UndoTakesBackAnAdoptedScoreAndItsVerification)
     store(scored_, "12");
     const auto differs = verify(scored_, "21");
     ASSERT_EQ(differs.kind, Verify::Differs);
-    ASSERT_EQ(session_->adjudicate(differs, Adjudication::Keep, false).kind, Change::Applied);
+    ASSERT_EQ(session_->adjudicate(differs, Adjudication::Keep).kind, Change::Applied);
     // Keeping the stored score wrote nothing, so there is nothing to undo.
     EXPECT_EQ(session_->journal().lastSave(), nullptr);
     const auto again = verify(scored_, "21");
     ASSERT_EQ(again.kind, Verify::Differs);
-    ASSERT_EQ(session_->adjudicate(again, Adjudication::Adopt, false).kind, Change::Applied);
+    ASSERT_EQ(session_->adjudicate(again, Adjudication::Adopt).kind, Change::Applied);
     EXPECT_TRUE(verified(scored_));
 
-    EXPECT_EQ(session_->undoLastSave(false).kind, Change::Applied);
+    EXPECT_EQ(session_->undoLastSave().kind, Change::Applied);
     EXPECT_EQ(stored(scored_), ado::FieldValue("12"));
     EXPECT_EQ(session_->Main_AdoSet.fieldValue("tttt"), ado::FieldValue("12"));
     // The score the adoption confirmed is gone again.
@@ -194,7 +194,7 @@ TEST_P(Verification, TheNextWindowReadsTheVerificationsBack)
     EXPECT_EQ(verify(scored_, "12.0").kind, Verify::Verified);
     const auto differs = verify(a, "5.7");
     ASSERT_EQ(differs.kind, Verify::Differs);
-    EXPECT_EQ(session_->adjudicate(differs, Adjudication::Adopt, false).kind, Change::Applied);
+    EXPECT_EQ(session_->adjudicate(differs, Adjudication::Adopt).kind, Change::Applied);
     EXPECT_EQ(verify(b, "20").kind, Verify::Verified);
     store(b, "21");
 
@@ -225,7 +225,7 @@ TEST_P(Verification, TheTreeCountsVerifiedOfEnteredAsTheyChange)
     const auto adjudicate = [&](const std::string& number, const char* keyed, Adjudication choice) {
         const auto differs = verify(number, keyed);
         ASSERT_EQ(differs.kind, Verify::Differs);
-        ASSERT_EQ(session_->adjudicate(differs, choice, false).kind, Change::Applied);
+        ASSERT_EQ(session_->adjudicate(differs, choice).kind, Change::Applied);
     };
     const struct {
         const char* what;
@@ -236,7 +236,7 @@ TEST_P(Verification, TheTreeCountsVerifiedOfEnteredAsTheyChange)
         {"verified again", [&] { EXPECT_EQ(verify(scored_, "12").kind, Verify::Verified); }, {1, 0}},
         {"a difference kept", [&] { adjudicate(a, "5.7", Adjudication::Keep); }, {2, 0}},
         {"a difference adopted", [&] { adjudicate(a, "5.7", Adjudication::Adopt); }, {2, 0}},
-        {"the adoption undone", [&] { EXPECT_EQ(session_->undoLastSave(false).kind, Change::Applied); }, {1, 0}},
+        {"the adoption undone", [&] { EXPECT_EQ(session_->undoLastSave().kind, Change::Applied); }, {1, 0}},
         {"a new candidate saved", [&] { EXPECT_EQ(save(b, "9"), Change::Applied); }, {1, 1}},
         {"a verified score changed", [&] { EXPECT_EQ(save(scored_, "13"), Change::Applied); }, {0, 1}},
     };

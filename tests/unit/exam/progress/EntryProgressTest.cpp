@@ -167,20 +167,18 @@ TEST_P(KeptCounts, FollowSavesUndosAndConflictAnswers)
         std::function<void()> change;
         int doneChange; // at the candidate's exam site
     } steps[] = {
-        {"a first score", samples.unscored.zkzh,
-         [&] { EXPECT_EQ(session().storeCurrent("30", false).kind, Kind::Applied); }, 1},
+        {"a first score", samples.unscored.zkzh, [&] { EXPECT_EQ(session().storeCurrent("30").kind, Kind::Applied); },
+         1},
         {"a score over a score", samples.unscored.zkzh,
-         [&] { EXPECT_EQ(session().storeCurrent("31", false).kind, Kind::Applied); }, 0},
-        {"undo to a score", samples.unscored.zkzh,
-         [&] { EXPECT_EQ(session().undoLastSave(false).kind, Kind::Applied); }, 0},
-        {"undo to none", samples.unscored.zkzh, [&] { EXPECT_EQ(session().undoLastSave(false).kind, Kind::Applied); },
-         -1},
+         [&] { EXPECT_EQ(session().storeCurrent("31").kind, Kind::Applied); }, 0},
+        {"undo to a score", samples.unscored.zkzh, [&] { EXPECT_EQ(session().undoLastSave().kind, Kind::Applied); }, 0},
+        {"undo to none", samples.unscored.zkzh, [&] { EXPECT_EQ(session().undoLastSave().kind, Kind::Applied); }, -1},
         {"a score over the empty text", samples.emptyScore.zkzh,
-         [&] { EXPECT_EQ(session().storeCurrent("12", false).kind, Kind::Applied); }, 1},
+         [&] { EXPECT_EQ(session().storeCurrent("12").kind, Kind::Applied); }, 1},
         {"another computer's score kept", samples.unregistered.zkzh,
          [&] {
              storeElsewhere(samples.unregistered.zkzh, "25");
-             const auto outcome = session().storeCurrent("20", false);
+             const auto outcome = session().storeCurrent("20");
              EXPECT_EQ(outcome.kind, Kind::Conflict);
              session().keepStoredScore(outcome.stored);
          },
@@ -188,23 +186,25 @@ TEST_P(KeptCounts, FollowSavesUndosAndConflictAnswers)
         {"another computer's clearing replaced", samples.scored.zkzh,
          [&] {
              storeElsewhere(samples.scored.zkzh, nullptr);
-             EXPECT_EQ(session().storeCurrent("20", false).kind, Kind::Conflict);
-             EXPECT_EQ(session().storeCurrent("20", true).kind, Kind::Applied);
+             const auto outcome = session().storeCurrent("20");
+             EXPECT_EQ(outcome.kind, Kind::Conflict);
+             EXPECT_EQ(session().storeCurrent("20", outcome.stored).kind, Kind::Applied);
          },
          0},
-        {"an undo over another computer's clearing, kept", samples.scored.zkzh,
+        {"an undo over another computer's score, kept", samples.scored.zkzh,
          [&] {
-             storeElsewhere(samples.scored.zkzh, nullptr);
-             const auto outcome = session().undoLastSave(false);
+             storeElsewhere(samples.scored.zkzh, "7");
+             const auto outcome = session().undoLastSave();
              EXPECT_EQ(outcome.kind, Kind::Conflict);
              session().keepStoredOnUndo(outcome.stored);
          },
-         -1},
+         0},
         {"an undo over another computer's score, replaced", samples.emptyScore.zkzh,
          [&] {
              storeElsewhere(samples.emptyScore.zkzh, "9");
-             EXPECT_EQ(session().undoLastSave(false).kind, Kind::Conflict);
-             EXPECT_EQ(session().undoLastSave(true).kind, Kind::Applied);
+             const auto outcome = session().undoLastSave();
+             EXPECT_EQ(outcome.kind, Kind::Conflict);
+             EXPECT_EQ(session().undoLastSave(outcome.stored).kind, Kind::Applied);
          },
          -1},
     };

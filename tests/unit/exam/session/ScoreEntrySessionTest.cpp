@@ -163,7 +163,7 @@ TEST_F(Session, SavesTheScoreForTheCurrentRowAndTheListFollows)
     const int rows = shown.recordCount();
     const std::string number = shown.fieldText("zkzh");
     ASSERT_TRUE(session_.locate(number));
-    const auto outcome = session_.storeCurrent("12.", false);
+    const auto outcome = session_.storeCurrent("12.");
     EXPECT_EQ(outcome.kind, Kind::Applied);
     EXPECT_EQ(outcome.number, number);
     EXPECT_EQ(stored(number), std::optional<std::string>("12"));
@@ -178,7 +178,7 @@ TEST_F(Session, AnotherOperatorsScoreIsNotOverwrittenUnasked)
     const std::string number = demo_.summary().samples.unscored.zkzh;
     connection_.execute("update t_omr set tttt = '30' where zkzh = '" + number + "'");
     ASSERT_TRUE(session_.locate(number));
-    const auto conflict = session_.storeCurrent("20", false);
+    const auto conflict = session_.storeCurrent("20");
     EXPECT_EQ(conflict.kind, Kind::Conflict);
     EXPECT_EQ(conflict.stored, "30");
     EXPECT_EQ(stored(number), std::optional<std::string>("30"));
@@ -188,9 +188,11 @@ TEST_F(Session, AnotherOperatorsScoreIsNotOverwrittenUnasked)
     EXPECT_EQ(stored(number), std::optional<std::string>("30"));
 
     // The list now agrees with the database: the next save goes through, and so does a replace.
-    EXPECT_EQ(session_.storeCurrent("25", false).kind, Kind::Applied);
+    EXPECT_EQ(session_.storeCurrent("25").kind, Kind::Applied);
     connection_.execute("update t_omr set tttt = '31' where zkzh = '" + number + "'");
-    EXPECT_EQ(session_.storeCurrent("26", true).kind, Kind::Applied);
+    const auto again = session_.storeCurrent("26");
+    EXPECT_EQ(again.kind, Kind::Conflict);
+    EXPECT_EQ(session_.storeCurrent("26", again.stored).kind, Kind::Applied);
     EXPECT_EQ(stored(number), std::optional<std::string>("26"));
     EXPECT_EQ(shown.fieldText("tttt"), "26");
 }
@@ -202,7 +204,7 @@ TEST_F(Session, ACandidateWhoLeftTheDatabaseIsReportedAndTheListKept)
     const int rows = shown.recordCount();
     connection_.execute("delete from t_omr where zkzh = '" + number + "'");
     ASSERT_TRUE(session_.locate(number));
-    EXPECT_EQ(session_.storeCurrent("30", false).kind, Kind::Gone);
+    EXPECT_EQ(session_.storeCurrent("30").kind, Kind::Gone);
     EXPECT_EQ(shown.recordCount(), rows);
     EXPECT_EQ(shown.fieldText("zkzh"), number);
     EXPECT_EQ(shown.fieldText("tttt"), "");
@@ -218,7 +220,7 @@ TEST_F(Session, ANumberThatLostCharactersIsNeverUpdated)
     for (shown.first(); !shown.eof() && shown.fieldText("zkzh") != base + "?"; shown.next()) {
     }
     ASSERT_FALSE(shown.eof());
-    const auto outcome = session_.storeCurrent("30", false);
+    const auto outcome = session_.storeCurrent("30");
     EXPECT_EQ(outcome.kind, Kind::InexactNumber);
     EXPECT_EQ(outcome.number, base + "?");
     EXPECT_EQ(stored(base + "?"), std::optional<std::string>(""));
