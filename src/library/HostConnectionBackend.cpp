@@ -98,6 +98,8 @@ long HostConnectionBackend::execute(const std::string& sql, const std::vector<ad
 {
     const auto values = valuePointers(params);
     const int rows = host_.execute(sql.c_str(), static_cast<int>(values.size()), values.data());
+    if (rows == kSkorvinConnectionLost)
+        throw ado::EConnectionLost(ado::providerMessage(errorText()));
     if (rows == kSkorvinFailed)
         fail();
     return rows;
@@ -114,10 +116,15 @@ void HostConnectionBackend::query(const std::string& sql, const std::vector<ado:
         fail();
 }
 
-void HostConnectionBackend::fail()
+std::string HostConnectionBackend::errorText()
 {
     const char* text = host_.errorText();
-    ado::throwProviderError(text ? text : "");
+    return text ? text : "";
+}
+
+void HostConnectionBackend::fail()
+{
+    ado::throwProviderError(errorText());
 }
 
 } // namespace skorvin::library

@@ -16,6 +16,7 @@ public:
     void query(const std::string& sql, const std::vector<ado::FieldValue>& params, ado::RowSink& sink) override;
 
 private:
+    std::string errorText();
     [[noreturn]] void fail();
 
     ISkorvinConnection& host_;

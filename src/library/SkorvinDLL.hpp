@@ -41,7 +41,10 @@ protected:
 class ISkorvinConnection {
 public:
     // Runs a statement that returns no rows: the number of rows it changed, -1 when the driver
-    // does not say, or kSkorvinFailed when it failed (errorText() says why).
+    // does not say, or kSkorvinFailed when it failed (errorText() says why). A host may return
+    // kSkorvinConnectionLost instead when the server connection was lost during the call, so
+    // that the statement may or may not have run, and its connection will be open again for
+    // the next call; the library then reads back what happened before it runs anything again.
     virtual int SKORVIN_STDCALL execute(const char* sql, int paramCount, const char* const* params) = 0;
     // Runs a query and hands its columns and rows to sink: 0, or kSkorvinFailed.
     virtual int SKORVIN_STDCALL query(const char* sql, int paramCount, const char* const* params,
@@ -54,6 +57,7 @@ protected:
 };
 
 inline constexpr int kSkorvinFailed = -2;
+inline constexpr int kSkorvinConnectionLost = -3;
 
 extern "C" {
 

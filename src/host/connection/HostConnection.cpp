@@ -1,5 +1,6 @@
 #include "host/connection/HostConnection.hpp"
 
+#include "platform/connection/ProviderError.hpp"
 #include "platform/connection/RowSink.hpp"
 
 #include <exception>
@@ -66,6 +67,9 @@ int HostConnection::execute(const char* sql, int paramCount, const char* const* 
 {
     try {
         return static_cast<int>(connection_.execute(sql, values(paramCount, params)));
+    } catch (const ado::EConnectionLost& e) {
+        error_ = e.what();
+        return kSkorvinConnectionLost;
     } catch (const std::exception& e) {
         error_ = e.what();
         return kSkorvinFailed;

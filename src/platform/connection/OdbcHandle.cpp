@@ -71,13 +71,21 @@ void Handle::check(SQLRETURN rc, std::string_view what) const
         fail(what);
 }
 
+bool meansConnectionLost(std::string_view state)
+{
+    // Class 08 is ODBC's own for a connection that is gone. A PostgreSQL server that ends a
+    // session sends the reason's state instead, and psqlODBC passes it on as it came: an
+    // administrator's or an immediate shutdown (57P01), a crash of another server process
+    // (57P02), an idle session's time-out (57P05).
+    return state.starts_with("08") || state == "57P01" || state == "57P02" || state == "57P05";
+}
+
 void Handle::fail(std::string_view what) const
 {
     auto diag = diagnostic(type_, handle_, mode_);
     if (diag.message.empty())
         diag.message = std::string(what) + " failed";
-    // SQLSTATE class 08: the connection is gone, whatever the driver calls it.
-    if (diag.state.starts_with("08"))
+    if (meansConnectionLost(diag.state))
         throw EConnectionLost(providerMessage(std::move(diag.message)));
     throwProviderError(std::move(diag.message));
 }

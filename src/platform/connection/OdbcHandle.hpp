@@ -66,6 +66,9 @@ SQLRETURN readText(TextMode mode, WideCall wideCall, Utf8Call utf8Call, std::str
     return rc;
 }
 
+// True when a failure's SQLSTATE says the server connection is gone.
+bool meansConnectionLost(std::string_view state);
+
 // One ODBC handle, freed when it goes out of scope, so that every path out of a
 // call, the failing ones included, gives it back to the driver manager.
 class Handle {

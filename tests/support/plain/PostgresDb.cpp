@@ -7,9 +7,15 @@
 #include "platform/connection/TADOConnection.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
+#include <thread>
+
+#ifndef _WIN32
+#include <csignal>
+#endif
 
 namespace skorvin::test {
 namespace {
@@ -44,13 +50,64 @@ std::optional<std::string> postgresServer()
     return std::string(text);
 }
 
-void restartPostgres()
+namespace {
+
+void runServerCommand(const char* variable)
 {
-    const char* command = std::getenv("SKORVIN_PG_RESTART");
+    const char* command = std::getenv(variable);
     if (!command || !*command)
-        throw std::runtime_error("SKORVIN_PG_RESTART is not set");
+        throw std::runtime_error(std::string(variable) + " is not set");
     if (std::system(command) != 0)
         throw std::runtime_error(std::string("the PostgreSQL server did not restart: ") + command);
+}
+
+// Once the postmaster has seen a server process die it stops every other one and recovers;
+// the test goes on when a new connection is accepted again.
+void waitForServer(const std::string& server)
+{
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        try {
+            ado::TADOConnection probe(server);
+            probe.open();
+            probe.execute("select 1");
+            return;
+        } catch (const std::exception&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    throw std::runtime_error("the PostgreSQL server did not come back after a killed server process");
+}
+
+} // namespace
+
+void restartPostgres()
+{
+    runServerCommand("SKORVIN_PG_RESTART");
+}
+
+void losePostgresConnections(ServerLoss loss, long backendPid)
+{
+    switch (loss) {
+    case ServerLoss::FastRestart:
+        runServerCommand("SKORVIN_PG_RESTART");
+        return;
+    case ServerLoss::Crash:
+        runServerCommand("SKORVIN_PG_CRASH");
+        return;
+    case ServerLoss::KilledBackend:
+#ifdef _WIN32
+        // The test server runs only beside the Linux builds.
+        throw std::runtime_error("no server process to kill on Windows");
+#else
+        if (backendPid <= 0 || ::kill(static_cast<pid_t>(backendPid), SIGKILL) != 0)
+            throw std::runtime_error("the server process " + std::to_string(backendPid) + " could not be killed");
+        // The postmaster notices the death at once; give it the moment to start its recovery,
+        // so that the probe below does not slip in before it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        waitForServer(postgresServer().value());
+        return;
+#endif
+    }
 }
 
 PostgresDb::PostgresDb() : server_(postgresServer().value())

@@ -14,8 +14,18 @@ std::optional<std::string> postgresServer();
 inline constexpr const char* kNoPostgres =
     "no PostgreSQL server: SKORVIN_PG_CONNECTION is not set (./test starts one and sets it)";
 
-// Restarts the server; every connection open to it is lost. Throws when it cannot.
+// The ways the server goes away under its clients' feet; every connection open to it is lost.
+enum class ServerLoss {
+    FastRestart,   // a restart that tells the clients it is shutting down
+    Crash,         // every server process stopped at once, then started again
+    KilledBackend, // the connection's own server process killed (kill -9): the server recovers
+};
+// Restarts the server. Throws when it cannot.
 void restartPostgres();
+// Makes the server lose every connection as loss says; backendPid is the server process of
+// the connection to kill for KilledBackend. Returns once the server accepts connections again.
+// Throws when it cannot.
+void losePostgresConnections(ServerLoss loss, long backendPid = 0);
 
 // A new, empty database of its own on that server (UTF-8, byte order), dropped with the object.
 // Only made when postgresServer() has a value.

@@ -4,8 +4,10 @@
 // connection itself: rows, NULLs, row counts, texts that lost characters, errors.
 #include "host/connection/HostConnection.hpp"
 #include "library/HostConnectionBackend.hpp"
+#include "plain/PostgresDb.hpp"
 #include "plain/ScratchDb.hpp"
 #include "platform/Exception.hpp"
+#include "platform/connection/ProviderError.hpp"
 #include "platform/recordset/TCustomADODataSet.hpp"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,26 @@ TEST_F(ConnectionBoundary, FailuresCarryTheProvidersText)
     // The connection goes on working after a failure, and closing it leaves the host's open.
     library_.close();
     EXPECT_EQ(library_.execute("update t_omr set tttt='2' where zkzh='400100000002'"), 1);
+}
+
+// A server that went away under the host's connection: an update that met the loss reaches
+// the library as a lost connection (its fate unknown), not as an ordinary failure, and the
+// host's connection, reopened, serves the library's next statements.
+TEST(ConnectionBoundaryAcrossServerRestart, ALostUpdateArrivesAsLostAndTheNextStatementsRun)
+{
+    if (!test::postgresServer())
+        GTEST_SKIP() << test::kNoPostgres;
+    test::PostgresDb postgres;
+    postgres.run("create table t_omr (zkzh text, tttt text, qk text);"
+                 "insert into t_omr values ('400100000001', null, null)");
+    ado::TADOConnection host(postgres.connectionString());
+    host.setReopenWhenLost(true); // as the demo host does
+    host.open();
+    host::HostConnection boundary(host);
+    ado::TADOConnection library(std::make_unique<library::HostConnectionBackend>(boundary));
+    test::losePostgresConnections(test::ServerLoss::Crash);
+    EXPECT_THROW(library.execute("update t_omr set tttt='30' where zkzh='400100000001'"), ado::EConnectionLost);
+    EXPECT_EQ(library.execute("update t_omr set tttt='31' where zkzh='400100000001'"), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Changing a score through every backend: the read of the stored score, the compare-and-set
-// over it (forced or not), the decision "candidate gone" made by reading, not by the driver's
-// row count, and a change that meets another session's lock or a lost server connection.
+// Changing a score through every backend: the read of the stored score, the compare-and-set in
+// the update's own condition, another writer placed between the decision and the update, the
+// decision "candidate gone" made by reading, not by the driver's row count, and a change that
+// meets another session's lock or a lost server connection.
 #include "exam/ScoreSave.hpp"
 #include "plain/NativeOdbcDriver.hpp"
 #include "plain/PostgresDb.hpp"
@@ -18,7 +19,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 using namespace skorvin;
 
@@ -130,28 +133,37 @@ TEST_P(ScoreSave, ReadsWhatTheDatabaseHolds)
 
 // One change on the three candidates of the fixture (NULL, "27.5" and "" stored): what comes
 // of it, and what the database holds afterwards, the other candidates untouched.
-TEST_P(ScoreSave, AppliesOnlyOverTheExpectedScoreUnlessForced)
+TEST_P(ScoreSave, AppliesOnlyOverTheScoreItWasDecidedOn)
 {
     using Kind = exam::ScoreApplied::Kind;
     const ado::FieldValue null;
     const struct {
         const char* what;
         exam::ScoreChange change;
-        bool force;
         Kind kind;
         ado::FieldValue storedBefore;
         std::optional<ado::FieldValue> after; // nullopt: no such candidate
     } cases[] = {
-        {"a first score over NULL", {"400100000001", "", "30"}, false, Kind::Applied, null, "30"},
-        {"a quote in the number", {"4001'7", "", "12"}, false, Kind::Applied, "", "12"},
-        {"a score replaced", {"400100000002", "27.5", "28"}, false, Kind::Applied, "27.5", "28"},
-        {"an undo back to NULL", {"400100000002", "27.5", null}, false, Kind::Applied, "27.5", null},
-        {"someone else stored a score", {"400100000002", "", "30"}, false, Kind::Conflict, "27.5", "27.5"},
-        {"someone else cleared the score", {"4001'7", "5", null}, false, Kind::Conflict, "", ""},
-        {"forced over another score", {"400100000002", "", "30"}, true, Kind::Applied, "27.5", "30"},
-        {"a candidate who is gone", {"499999999999", "", "30"}, false, Kind::Gone, null, std::nullopt},
-        {"forced for a candidate who is gone", {"499999999999", "", "30"}, true, Kind::Gone, null, std::nullopt},
-        {"a number that is statement text", {"x' or '1'='1", "", "30"}, true, Kind::Gone, null, std::nullopt},
+        {"a first score over NULL", {"400100000001", null, "30"}, Kind::Applied, null, "30"},
+        {"over NULL, decided on the empty text", {"400100000001", "", "30"}, Kind::Applied, null, "30"},
+        {"over the empty text, decided on NULL, a quote in the number",
+         {"4001'7", null, "12"},
+         Kind::Applied,
+         "",
+         "12"},
+        {"a score replaced", {"400100000002", "27.5", "28"}, Kind::Applied, "27.5", "28"},
+        {"an undo back to NULL", {"400100000002", "27.5", null}, Kind::Applied, "27.5", null},
+        {"someone else stored a score", {"400100000002", "", "30"}, Kind::Conflict, "27.5", "27.5"},
+        {"someone else stored another score", {"400100000002", "27", "30"}, Kind::Conflict, "27.5", "27.5"},
+        {"someone else cleared the score", {"4001'7", "5", null}, Kind::Conflict, "", ""},
+        {"a score the database holds already", {"400100000002", "20", "27.5"}, Kind::Applied, "20", "27.5"},
+        {"a candidate who is gone", {"499999999999", "", "30"}, Kind::Gone, null, std::nullopt},
+        {"a number that is statement text", {"x' or '1'='1", "", "30"}, Kind::Gone, null, std::nullopt},
+        {"an expected score that is statement text",
+         {"400100000002", "x' or '1'='1", "30"},
+         Kind::Conflict,
+         "27.5",
+         "27.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,7 +171,7 @@ TEST_P(ScoreSave, AppliesOnlyOverTheExpectedScoreUnlessForced)
         auto expected = initialRows();
         if (c.after)
             expected[c.change.zkzh] = *c.after;
-        const exam::ScoreApplied applied = exam::applyScore(query_, c.change, c.force);
+        const exam::ScoreApplied applied = exam::applyScore(query_, c.change);
         EXPECT_EQ(applied.kind, c.kind);
         EXPECT_EQ(applied.stored, c.storedBefore);
         for (const auto& [number, score] : expected)
@@ -168,10 +180,95 @@ TEST_P(ScoreSave, AppliesOnlyOverTheExpectedScoreUnlessForced)
     }
 }
 
+// Another connection's write placed exactly before the save's update runs (the statement
+// listener is called with the update's text before it goes to the database): whatever the other
+// writer did, its score is never overwritten by a change decided on the score it replaced.
+TEST_P(ScoreSave, AWriteBetweenTheDecisionAndTheUpdateIsNeverOverwritten)
+{
+    using Kind = exam::ScoreApplied::Kind;
+    const ado::FieldValue null;
+    const std::string table = GetParam().counting == Counting::Counted ? "t_omr" : "omr_rows";
+    const struct {
+        const char* what;
+        exam::ScoreChange change;
+        const char* otherWrites; // statement of the other connection, "%" for the number
+        Kind kind;
+        ado::FieldValue stored; // what applyScore reports
+        std::optional<ado::FieldValue> after;
+    } cases[] = {
+        {"a first score meets another's first score",
+         {"400100000001", null, "30"},
+         "update T set tttt='25' where zkzh=%",
+         Kind::Conflict,
+         "25",
+         "25"},
+        {"a replacement meets another's replacement",
+         {"400100000002", "27.5", "28"},
+         "update T set tttt='29' where zkzh=%",
+         Kind::Conflict,
+         "29",
+         "29"},
+        {"an undo meets another's score",
+         {"400100000002", "27.5", null},
+         "update T set tttt='26' where zkzh=%",
+         Kind::Conflict,
+         "26",
+         "26"},
+        {"a save meets the candidate's removal",
+         {"400100000002", "27.5", "28"},
+         "delete from T where zkzh=%",
+         Kind::Gone,
+         null,
+         std::nullopt},
+        {"a save meets the same score stored",
+         {"400100000002", "27.5", "28"},
+         "update T set tttt='28' where zkzh=%",
+         Kind::Applied,
+         "27.5",
+         "28"},
+        {"a save meets NULL turned into the empty text",
+         {"400100000001", null, "30"},
+         "update T set tttt='' where zkzh=%",
+         Kind::Applied,
+         "",
+         "30"},
+    };
+    ado::TADOConnection other(connectionString());
+    other.open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetRows();
+        std::string write = c.otherWrites;
+        write.replace(write.find('T'), 1, table);
+        write.replace(write.find('%'), 1, "'" + c.change.zkzh + "'");
+        bool written = false;
+        connection_.setStatementListener([&](const std::string& sql) {
+            if (!written && sql.starts_with("update t_omr")) {
+                written = true;
+                other.execute(write);
+            }
+        });
+        const exam::ScoreApplied applied = exam::applyScore(query_, c.change);
+        connection_.setStatementListener({});
+        EXPECT_TRUE(written);
+        EXPECT_EQ(applied.kind, c.kind);
+        EXPECT_EQ(applied.stored, c.stored);
+        EXPECT_EQ(stored(c.change.zkzh), c.after);
+    }
+}
+
+TEST(guardedScoreUpdateSql, CarriesTheScoreItWasDecidedOnWithNullAsIsNull)
+{
+    EXPECT_EQ(exam::guardedScoreUpdateSql("30", "4'2", "2'5"),
+              "update t_omr set tttt='30' where zkzh='4''2' and tttt='2''5'");
+    EXPECT_EQ(exam::guardedScoreUpdateSql(std::nullopt, "4", std::nullopt),
+              "update t_omr set tttt=NULL where zkzh='4' and tttt is null");
+}
+
 TEST_P(ScoreSave, ProviderErrorsReachTheCaller)
 {
     connection_.execute("drop " + std::string(GetParam().counting == Counting::Counted ? "table" : "view") + " t_omr");
-    EXPECT_ANY_THROW(exam::applyScore(query_, {"400100000001", "", "30"}, true));
+    EXPECT_ANY_THROW(exam::applyScore(query_, {"400100000001", "", "30"}));
     EXPECT_ANY_THROW(stored("400100000001"));
 }
 
@@ -179,7 +276,7 @@ TEST_P(ScoreSave, AQueryWithoutConnectionNamesItself)
 {
     ado::TADOQuery unbound{"Save_ADOQ"};
     try {
-        exam::applyScore(unbound, {"400100000001", "", "30"}, false);
+        exam::applyScore(unbound, {"400100000001", "", "30"});
         ADD_FAILURE() << "no error without a connection";
     } catch (const EDatabaseError& e) {
         EXPECT_STREQ(e.what(), "Save_ADOQ: Missing Connection or ConnectionString");
@@ -202,7 +299,7 @@ TEST_P(ScoreSave, ALockHeldElsewhereEndsTheSaveAfterTheTimeOutChangingNothing)
     ado::TADOQuery save{"Save_ADOQ"};
     save.setConnection(&waiting);
     try {
-        exam::applyScore(save, {"400100000002", "", "30"}, true);
+        exam::applyScore(save, {"400100000002", "27.5", "30"});
         ADD_FAILURE() << "the save did not wait for the lock";
     } catch (const EDatabaseError& e) {
         const std::string message = e.what();
@@ -221,9 +318,10 @@ INSTANTIATE_TEST_SUITE_P(Backends, ScoreSave,
                                            SaveCase{Backend::Postgres, Counting::Counted}),
                          [](const ::testing::TestParamInfo<SaveCase>& param) { return caseName(param.param); });
 
-// The demo host's connection across a server restart: it opens itself again after the loss,
-// a read is run again on the new connection, an update never is.
-class ScoreSaveAcrossServerRestart : public ::testing::Test {
+// The demo host's connection after the server went away under it, in each way a server goes:
+// it opens itself again after the loss, a read is run again on the new connection, and an
+// update whose fate the loss left unknown is read back and run again only when it never ran.
+class ScoreSaveAcrossServerRestart : public ::testing::TestWithParam<test::ServerLoss> {
 protected:
     void SetUp() override
     {
@@ -237,40 +335,81 @@ protected:
         save_.setConnection(&connection_);
     }
 
-    // The save's update alone, without the read before it.
-    void update(const std::string& score)
+    // The server process of connection_.
+    long backendPid()
     {
-        save_.clearSql();
-        save_.setSql(exam::scoreUpdateSql(score, "400100000001"));
-        save_.execSql();
+        struct : ado::RowSink {
+            void columns(const std::vector<std::string>&) override {}
+            void row(std::span<const std::optional<std::string_view>> fields) override
+            {
+                pid = std::stol(std::string(fields.front().value()));
+            }
+            long pid = 0;
+        } sink;
+        connection_.query("select pg_backend_pid()", {}, sink);
+        return sink.pid;
     }
+    void loseConnections() { test::losePostgresConnections(GetParam(), backendPid()); }
 
     std::unique_ptr<test::PostgresDb> postgres_;
     ado::TADOConnection connection_;
     ado::TADOQuery save_{"Save_ADOQ"};
 };
 
-TEST_F(ScoreSaveAcrossServerRestart, TheUpdateAfterTheRestartFailsAndTheNextSaveStores)
+std::string lossName(const ::testing::TestParamInfo<test::ServerLoss>& param)
+{
+    static const char* const names[] = {"FastRestart", "Crash", "KilledServerProcess"};
+    return names[static_cast<int>(param.param)];
+}
+
+TEST_P(ScoreSaveAcrossServerRestart, AnIdleConnectionsNextSaveAndReadGoThrough)
 {
     using Kind = exam::ScoreApplied::Kind;
     connection_.setReopenWhenLost(true);
-    EXPECT_EQ(exam::applyScore(save_, {"400100000001", "", "30"}, false).kind, Kind::Applied);
-    test::restartPostgres();
-    EXPECT_THROW(update("31"), ado::EConnectionLost);
-    EXPECT_EQ(exam::applyScore(save_, {"400100000001", "30", "32"}, false).kind, Kind::Applied);
-    EXPECT_EQ(exam::readStoredValue(connection_, "400100000001"), std::optional<ado::FieldValue>("32"));
-
-    // A save whose read meets the loss reads again on the reopened connection, and stores.
-    test::restartPostgres();
-    EXPECT_EQ(exam::applyScore(save_, {"400100000002", "27.5", "28"}, false).kind, Kind::Applied);
+    EXPECT_EQ(exam::applyScore(save_, {"400100000001", "", "30"}).kind, Kind::Applied);
+    loseConnections();
+    const auto applied = exam::applyScore(save_, {"400100000002", "27.5", "28"});
+    EXPECT_EQ(applied.kind, Kind::Applied);
+    EXPECT_EQ(applied.stored, ado::FieldValue("27.5"));
     EXPECT_EQ(exam::readStoredValue(connection_, "400100000002"), std::optional<ado::FieldValue>("28"));
+
+    // A read that meets the loss runs again on the reopened connection.
+    loseConnections();
+    EXPECT_EQ(exam::readStoredValue(connection_, "400100000001"), std::optional<ado::FieldValue>("30"));
 }
 
-TEST_F(ScoreSaveAcrossServerRestart, WithoutReopeningTheConnectionStaysLost)
+// The server goes just before the save's update reaches it: the update meets the loss, the row
+// is read back on the new connection, still holds the score the save was decided on, and the
+// update runs once more, still over that score.
+TEST_P(ScoreSaveAcrossServerRestart, ASaveWhoseUpdateMeetsTheLossIsReadBackAndStoredOnce)
 {
-    test::restartPostgres();
+    using Kind = exam::ScoreApplied::Kind;
+    connection_.setReopenWhenLost(true);
+    const long pid = backendPid();
+    std::vector<std::string> statements;
+    connection_.setStatementListener([&](const std::string& sql) {
+        statements.push_back(sql.substr(0, 6));
+        if (statements.size() == 1)
+            test::losePostgresConnections(GetParam(), pid);
+    });
+    const auto applied = exam::applyScore(save_, {"400100000001", "", "30"});
+    connection_.setStatementListener({});
+    EXPECT_EQ(applied.kind, Kind::Applied);
+    EXPECT_EQ(applied.stored, ado::FieldValue());
+    EXPECT_EQ(statements, (std::vector<std::string>{"update", "select", "update"}));
+    EXPECT_EQ(exam::readStoredValue(connection_, "400100000001"), std::optional<ado::FieldValue>("30"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, ScoreSaveAcrossServerRestart,
+                         ::testing::Values(test::ServerLoss::FastRestart, test::ServerLoss::Crash,
+                                           test::ServerLoss::KilledBackend),
+                         lossName);
+
+TEST_P(ScoreSaveAcrossServerRestart, WithoutReopeningTheConnectionStaysLost)
+{
+    loseConnections();
     for (int attempt = 0; attempt < 3; ++attempt)
-        EXPECT_THROW(exam::applyScore(save_, {"400100000001", "", "31"}, true), EDatabaseError);
+        EXPECT_THROW(exam::applyScore(save_, {"400100000001", "", "31"}), EDatabaseError);
     EXPECT_THROW(exam::readStoredValue(connection_, "400100000001"), EDatabaseError);
 }
 
