@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace skorvin;
@@ -39,6 +40,7 @@ std::string connectionString(Backend backend)
     }
     const auto file = std::filesystem::temp_directory_path() / "skorvin-scoresave-bench.sqlite";
     std::filesystem::remove(file);
+    std::ofstream(file, std::ios::binary); // an empty file is an empty database
     return bench::sqliteConnectionString(file);
 }
 
