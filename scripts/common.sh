@@ -9,6 +9,10 @@ SKORVIN_PACKAGES=(
   fonts-wqy-zenhei xvfb xauth poppler-utils python3-openpyxl
 )
 
+# Another install running (a second ./test, the machine's own updates) holds the package
+# manager's lock: wait for it, up to ten minutes, instead of failing at once.
+SKORVIN_APT=(apt-get -o DPkg::Lock::Timeout=600)
+
 ensure_packages() {
   local missing=()
   local p
@@ -19,8 +23,8 @@ ensure_packages() {
   echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq >/dev/null
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+  $sudo "${SKORVIN_APT[@]}" update -qq >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo "${SKORVIN_APT[@]}" install -y -qq "${missing[@]}" >/dev/null
 }
 
 sudo_if_needed() {
@@ -40,7 +44,7 @@ ensure_source_list() {
     grep -hE '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
       sudo_if_needed tee "${src_list%.sources}.list" >/dev/null
   fi
-  sudo_if_needed apt-get update -qq >/dev/null
+  sudo_if_needed "${SKORVIN_APT[@]}" update -qq >/dev/null
 }
 
 # The ODBC tests also run under a Chinese 8-bit locale, which Debian does not install.
