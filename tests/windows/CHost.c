@@ -15,35 +15,18 @@
 #include <string.h>
 #include <windows.h>
 
-/* ---- the connection interface, laid out as the library's C++ declares it ---------------- */
+#include "SkorvinDLL.h"
 
-typedef struct RowSink RowSink;
-typedef struct {
-    void(__stdcall* columns)(RowSink* self, int count, const char* const* names);
-    void(__stdcall* row)(RowSink* self, int count, const char* const* values, const int* lengths);
-    void(__stdcall* lossyRow)(RowSink* self, int count, const char* const* values, const int* lengths,
-                              const unsigned char* lossy);
-} RowSinkTable;
-struct RowSink {
-    const RowSinkTable* table;
-};
+/* ---- the connection, over the library's C header ------------------------------------------ */
 
-typedef struct Connection Connection;
 typedef struct {
-    int(__stdcall* execute)(Connection* self, const char* sql, int paramCount, const char* const* params);
-    int(__stdcall* query)(Connection* self, const char* sql, int paramCount, const char* const* params, RowSink* sink);
-    const char*(__stdcall* errorText)(Connection* self);
-} ConnectionTable;
-struct Connection {
-    const ConnectionTable* table; /* first, as a C++ object's table pointer is */
+    SkorvinConnection base; /* first, so that the library's pointer is this structure's */
     sqlite3* db;
     char error[512];
     int queries;
     long rows;
     char unscored[64]; /* an admission number the window lists without a score */
-};
-
-enum { kFailed = -2 };
+} Connection;
 
 static int failures = 0;
 
@@ -94,26 +77,29 @@ static sqlite3_stmt* prepare(Connection* self, const char* sql, int paramCount, 
     return statement;
 }
 
-static int __stdcall connectionExecute(Connection* self, const char* sql, int paramCount, const char* const* params)
+static int SKORVIN_CALL connectionExecute(SkorvinConnection* base, const char* sql, int paramCount,
+                                          const char* const* params)
 {
+    Connection* self = (Connection*)base;
     sqlite3_stmt* statement = prepare(self, sql, paramCount, params);
     if (!statement)
-        return kFailed;
+        return SKORVIN_FAILED;
     int rc = sqlite3_step(statement);
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         snprintf(self->error, sizeof self->error, "%s", sqlite3_errmsg(self->db));
-        return kFailed;
+        return SKORVIN_FAILED;
     }
     return sqlite3_changes(self->db);
 }
 
-static int __stdcall connectionQuery(Connection* self, const char* sql, int paramCount, const char* const* params,
-                                     RowSink* sink)
+static int SKORVIN_CALL connectionQuery(SkorvinConnection* base, const char* sql, int paramCount,
+                                        const char* const* params, SkorvinRowSink* sink)
 {
+    Connection* self = (Connection*)base;
     sqlite3_stmt* statement = prepare(self, sql, paramCount, params);
     if (!statement)
-        return kFailed;
+        return SKORVIN_FAILED;
     ++self->queries;
     int count = sqlite3_column_count(statement);
     const char** texts = (const char**)calloc((size_t)count + 1, sizeof(char*));
@@ -151,22 +137,19 @@ static int __stdcall connectionQuery(Connection* self, const char* sql, int para
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) {
         snprintf(self->error, sizeof self->error, "%s", sqlite3_errmsg(self->db));
-        return kFailed;
+        return SKORVIN_FAILED;
     }
     return 0;
 }
 
-static const char* __stdcall connectionErrorText(Connection* self)
+static const char* SKORVIN_CALL connectionErrorText(SkorvinConnection* base)
 {
-    return self->error;
+    return ((Connection*)base)->error;
 }
 
-static const ConnectionTable kConnectionTable = {connectionExecute, connectionQuery, connectionErrorText};
+static const SkorvinConnectionTable kConnectionTable = {connectionExecute, connectionQuery, connectionErrorText};
 
 /* ---- the operator: a timer on the host window that plays the keys ------------------------ */
-
-typedef void(__stdcall* ShowFormProc)(UINT_PTR, UINT_PTR, UINT_PTR, UINT_PTR, UINT_PTR, UINT_PTR, UINT_PTR,
-                                      Connection*);
 
 static HWND hostWindow;
 static Connection connection;
@@ -221,9 +204,9 @@ static void CALLBACK operatorTick(HWND window, UINT message, UINT_PTR id, DWORD 
 
 /* ShowForm called with the stack 4-byte aligned but not 16-byte aligned, as a host built by
  * an older compiler calls it: the entry point must realign it itself. */
-static void showFormMisaligned(ShowFormProc showForm, HWND window, Connection* c)
+static void showFormMisaligned(SkorvinShowFormProc showForm, HWND window, Connection* c)
 {
-    ShowFormProc entry = showForm;
+    SkorvinShowFormProc entry = showForm;
     void* owner = window;
     void* borrowed = c;
     __asm__ volatile("movl %%esp, %%esi\n\t"
@@ -239,7 +222,7 @@ static void showFormMisaligned(ShowFormProc showForm, HWND window, Connection* c
                      : "esi", "memory", "cc");
 }
 
-static void runWindow(ShowFormProc showForm, int misaligned, int withScore)
+static void runWindow(SkorvinShowFormProc showForm, int misaligned, int withScore)
 {
     step = 0;
     keyScore = withScore;
@@ -249,7 +232,7 @@ static void runWindow(ShowFormProc showForm, int misaligned, int withScore)
     if (misaligned)
         showFormMisaligned(showForm, hostWindow, &connection);
     else
-        showForm((UINT_PTR)hostWindow, 0, 0, 0, 0, 0, 0, &connection);
+        showForm((uintptr_t)hostWindow, 0, 0, 0, 0, 0, 0, &connection.base);
     KillTimer(hostWindow, timer);
     check(step >= 10, "the score window was shown and closed");
     check(hostDisabledWhileShown == 1, "the host window is disabled while the score window is shown");
@@ -264,7 +247,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: c-host <demo database>\n");
         return 2;
     }
-    connection.table = &kConnectionTable;
+    connection.base.table = &kConnectionTable;
     if (sqlite3_open(argv[1], &connection.db) != SQLITE_OK) {
         fprintf(stderr, "cannot open %s\n", argv[1]);
         return 2;
@@ -273,9 +256,8 @@ int main(int argc, char** argv)
     check(library != NULL, "SkorvinDLL.dll loads by file name");
     if (!library)
         return 1;
-    typedef const char*(__stdcall * GetVersionProc)(void);
-    GetVersionProc getVersion = NULL;
-    ShowFormProc showForm = NULL;
+    SkorvinGetVersionProc getVersion = NULL;
+    SkorvinShowFormProc showForm = NULL;
     /* FARPROC stands for any entry; its real type is taken over bit for bit. */
     FARPROC found = GetProcAddress(library, "GetVersion");
     memcpy(&getVersion, &found, sizeof found);

@@ -2,6 +2,7 @@
 // interface, and the library's own TADOConnection over that interface, run against a real
 // database. What the library reads and writes must be what it would through the host's
 // connection itself: rows, NULLs, row counts, texts that lost characters, errors.
+#include "CHeaderConnection.h"
 #include "host/connection/HostConnection.hpp"
 #include "library/HostConnectionBackend.hpp"
 #include "plain/PostgresDb.hpp"
@@ -85,6 +86,36 @@ TEST_F(ConnectionBoundary, FailuresCarryTheProvidersText)
     // The connection goes on working after a failure, and closing it leaves the host's open.
     library_.close();
     EXPECT_EQ(library_.execute("update t_omr set tttt='2' where zkzh='400100000002'"), 1);
+}
+
+// A host written in C over SkorvinDLL.h: its table of functions is the interface the library
+// calls, laid out as the C++ declaration is.
+TEST(ConnectionFromCHeader, TheLibraryCallsTheCHostsFunctions)
+{
+    CHeaderConnection host;
+    initCHeaderConnection(&host);
+    // The pointer a C host passes to ShowForm, as the library receives it.
+    void* passed = &host.base;
+    ado::TADOConnection library(
+        std::make_unique<library::HostConnectionBackend>(*static_cast<ISkorvinConnection*>(passed)));
+    EXPECT_EQ(library.execute("update t_omr set tttt=?", {std::string("30")}), 7);
+    EXPECT_STREQ(host.lastSql, "update t_omr set tttt=?");
+    EXPECT_STREQ(host.lastParam, "30");
+    EXPECT_THROW(library.execute("lost"), ado::EConnectionLost);
+    try {
+        library.execute("fail");
+        ADD_FAILURE() << "no failure";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "the C host's own failure");
+    }
+    ado::TADODataSet list;
+    list.setConnection(&library);
+    list.setCommandText("select tttt from t_omr");
+    list.open();
+    ASSERT_EQ(list.recordCount(), 2);
+    EXPECT_EQ(list.fieldValue("tttt"), ado::FieldValue("27.5"));
+    list.next();
+    EXPECT_EQ(list.fieldValue("tttt"), ado::FieldValue());
 }
 
 // A server that went away under the host's connection: an update that met the loss reaches
