@@ -1,6 +1,7 @@
 // TDataGridExportAsWorkbook: the grid export as an Excel workbook (.xlsx) of one sheet.
 #include "exam/TDataGridExportAsWorkbook.hpp"
 
+#include "exam/WorkbookCheck.hpp"
 #include "platform/Exception.hpp"
 #include "platform/Gbk.hpp"
 #include "platform/NativePath.hpp"
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace skorvin::exam {
@@ -60,6 +63,19 @@ void createEmpty(const fs::path& temporary, const fs::path& target)
     std::fclose(file);
 }
 
+// The bytes of the file at path; nullopt when it cannot be read whole.
+std::optional<std::string> fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || !in.seekg(0))
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), size))
+        return std::nullopt;
+    return bytes;
+}
+
 // A sheet name Excel accepts: no [ ] : * ? / \, not beginning or ending with ', at most 31
 // characters. The second byte of a Chinese character is never taken for one of them.
 std::string sheetName(const std::string& gbk)
@@ -89,6 +105,7 @@ struct TDataGridExportAsWorkbook::Book {
     lxw_format* bold = nullptr;
     lxw_format* text = nullptr;
     lxw_row_t row = 0;
+    std::size_t rowsWithCells = 0;   // the rows the sheet holds: a row of empty cells is not written
     lxw_col_t column = 0;            // the next cell's column in the row being written
     std::vector<bool> numbers;       // per sheet column
     std::vector<std::size_t> widths; // per sheet column, in characters
@@ -99,12 +116,28 @@ struct TDataGridExportAsWorkbook::Book {
             lxw_workbook_free(workbook);
     }
 
+    // Throws EWriteError for a failed call of the library that wrote a cell of the current row.
+    void checkCell(lxw_error error)
+    {
+        check(error);
+        if (!rowCounted) {
+            rowCounted = true;
+            ++rowsWithCells;
+        }
+    }
+    void nextRow()
+    {
+        ++row;
+        rowCounted = false;
+    }
     // Throws EWriteError for a failed call of the library.
     void check(lxw_error error) const
     {
         if (error != LXW_NO_ERROR)
             throw EWriteError(fileMessage("Cannot write file", target, lxw_strerror(error)));
     }
+
+    bool rowCounted = false;
 
     fs::path target;
 };
@@ -143,6 +176,10 @@ void TDataGridExportAsWorkbook::SendToFile(const fs::path& fileName, bool export
     book.target = fileName;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    // The parts are written beside the workbook, where the export needs room anyway, not in
+    // the system's temporary folder (on Windows the root of a drive, which a user may not write).
+    std::string partsFolder = libraryFileName(fs::absolute(fileName).parent_path());
+    options.tmpdir = partsFolder.data();
     book.workbook = workbook_new_opt(libraryFileName(temporary).c_str(), &options);
     if (!book.workbook)
         throw EWriteError(fileMessage("Cannot write file", fileName, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
@@ -170,6 +207,11 @@ void TDataGridExportAsWorkbook::SendToFile(const fs::path& fileName, bool export
     if (closed != LXW_NO_ERROR)
         throw EWriteError(fileMessage("Cannot write file", fileName,
                                       closeErrno != 0 ? errnoReason(closeErrno) : std::string(lxw_strerror(closed))));
+    const auto written = fileBytes(temporary);
+    if (!written)
+        throw EWriteError(fileMessage("Cannot write file", fileName, errnoReason(errno)));
+    if (const auto why = incompleteWorkbook(*written, book.rowsWithCells))
+        throw EWriteError(fileMessage("Cannot write file", fileName, *why));
     std::error_code error;
     fs::rename(temporary, fileName, error);
     if (error)
@@ -195,7 +237,7 @@ void TDataGridExportAsWorkbook::PutTitleRow(const TGridColumnList& columns)
     for (const int column : columns)
         putText(Grid->titleCaption(column), book.bold);
     putExtras(true);
-    ++book.row;
+    book.nextRow();
 }
 
 void TDataGridExportAsWorkbook::PutDataRow(const TGridColumnList& columns)
@@ -203,7 +245,7 @@ void TDataGridExportAsWorkbook::PutDataRow(const TGridColumnList& columns)
     book_->column = 0;
     TDataGridExport::PutDataRow(columns);
     putExtras(false);
-    ++book_->row;
+    book_->nextRow();
 }
 
 void TDataGridExportAsWorkbook::PutDataCell(int, const TGridCellParams& params)
@@ -215,7 +257,7 @@ void TDataGridExportAsWorkbook::PutFooterRow(const TGridColumnList& columns, int
 {
     book_->column = 0;
     TDataGridExport::PutFooterRow(columns, footerIndex);
-    ++book_->row;
+    book_->nextRow();
 }
 
 void TDataGridExportAsWorkbook::PutFooterCell(int, int, int, const std::string& text)
@@ -236,7 +278,7 @@ void TDataGridExportAsWorkbook::putText(const std::string& gbk, lxw_format* form
     // A Chinese character is two bytes of GBK and about two characters wide on the sheet.
     book.widths[column] = std::max(book.widths[column], gbk.size());
     if (!gbk.empty()) {
-        book.check(worksheet_write_string(book.sheet, book.row, column, gbk::toUtf8(gbk).c_str(), format));
+        book.checkCell(worksheet_write_string(book.sheet, book.row, column, gbk::toUtf8(gbk).c_str(), format));
     }
     ++book.column;
 }
@@ -252,7 +294,7 @@ void TDataGridExportAsWorkbook::putCell(const std::string& gbk, bool asNumber)
     }
     const lxw_col_t at = book.column;
     book.widths[at] = std::max(book.widths[at], trimmed.size());
-    book.check(worksheet_write_number(book.sheet, book.row, at, *number, nullptr));
+    book.checkCell(worksheet_write_number(book.sheet, book.row, at, *number, nullptr));
     ++book.column;
 }
 

@@ -85,6 +85,42 @@ TEST_F(ExportFullDisk, AWorkbookThatDoesNotFitLeavesTheOlderFile)
     }
 }
 
+// A small list's workbook: the zip itself fits where its parts, written to temporary files
+// beside it first, did not (all of the rows lost, or rows lost in the middle while the sheet's
+// end still came through). The library calls that a success; the read-back does not.
+TEST_F(ExportFullDisk, AWorkbookWhosePartsDidNotFitIsNotTakenForOne)
+{
+    const struct {
+        const char* what;
+        int rows;
+        std::size_t spare;
+    } cases[] = {{"30 rows in 12 KiB", 30, 12 * 1024}, {"100 rows in 24 KiB", 100, 24 * 1024}};
+    int listed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        addNumbered(c.rows - listed);
+        listed = c.rows;
+        list.close();
+        list.open();
+        test::SmallDisk disk;
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.whyNot();
+        test::putFile(disk / "list.xlsx", "older");
+        disk.fill(c.spare);
+        TDataGridExportAsWorkbook exporter;
+        exporter.Grid = &grid;
+        try {
+            exporter.SendToFile(disk / "list.xlsx", true);
+            ADD_FAILURE() << "no error";
+        } catch (const EWriteError& e) {
+            EXPECT_TRUE(e.message().starts_with("Cannot write file \"" + fullPathName(disk / "list.xlsx") + "\". "))
+                << e.message();
+        }
+        EXPECT_TRUE(test::fileBytes(disk / "list.xlsx") == "older") << "the older file was replaced";
+        EXPECT_FALSE(std::filesystem::exists(disk / "list.xlsx.part"));
+    }
+}
+
 TEST(JournalCsvFullDisk, AWriteThatFailsIsReported)
 {
     std::vector<journal::JournalRecord> records;
