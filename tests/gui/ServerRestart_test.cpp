@@ -1,7 +1,8 @@
 // The score window on a PostgreSQL server that goes away under it, in each way a server goes
 // (a fast restart, an immediate stop as in a crash, the window's own server process killed),
 // with the host's connection reopening itself as the demo host's does: F5 lists the candidates
-// again and a save stores, without an error box, also a save whose update meets the loss.
+// again and a save stores, without an error box, also a save whose update meets the loss; with
+// a connection left lost, every action says why.
 #include "gui/EntryWindow.hpp"
 #include "plain/PostgresDb.hpp"
 #include "platform/recordset/TCustomADODataSet.hpp"
@@ -60,6 +61,23 @@ private slots:
         w.keyIn(next, QStringLiteral("22"));
         QVERIFY2(w.recorder.boxes().empty(), qPrintable(w.recorder.texts().join(" | ")));
         QCOMPARE(w.storedScore(next), std::optional<std::string>("22"));
+    }
+
+    // A host that leaves its connection lost: every action the operator takes says why in a
+    // box, and nothing is stored.
+    void withoutReopeningEveryActionSaysWhy()
+    {
+        if (!postgresServer())
+            QSKIP(kNoPostgres);
+        EntryWindow w(Server::Postgres);
+        const std::string number = w.listedNumber(0);
+        losePostgresConnections(ServerLoss::Crash);
+        QTest::keyClick(w.edtZKZ, Qt::Key_F5);
+        QVERIFY(!w.recorder.boxes().empty());
+        w.recorder.clear();
+        w.keyIn(number, QStringLiteral("21"));
+        QVERIFY(!w.recorder.boxes().empty());
+        QCOMPARE(w.storedScore(number), std::optional<std::string>());
     }
 };
 
