@@ -141,4 +141,16 @@ TEST_F(WorkbookExport, ADatasetFailingMidwayLeavesTheOlderFileWhole)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// An export killed midway leaves its .part behind; the next export of that name clears it, and
+// the temporary parts written beside the workbook go with the export.
+TEST_F(WorkbookExport, APartLeftByAKilledExportIsClearedByTheNextOne)
+{
+    addNumbered(5);
+    list.open();
+    test::putFile(dir / "list.xlsx.part", "half a workbook");
+    exportTo(dir / "list.xlsx");
+    EXPECT_EQ(readBack(dir / "list.xlsx").sheets.size(), 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
 } // namespace
