@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,24 @@ std::string cannotWrite(const std::filesystem::path& file)
     return "Cannot write file \"" + fullPathName(file) + "\". No space left on device";
 }
 
-class ExportFullDisk : public test::ExportTest {};
+class ExportFullDisk : public test::ExportTest {
+protected:
+    // Exports the list as a workbook over an older list.xlsx on disk, filled until spare bytes
+    // are free; the write error's message, or nothing when none came.
+    std::optional<std::string> workbookOver(test::SmallDisk& disk, std::size_t spare)
+    {
+        test::putFile(disk / "list.xlsx", "older");
+        disk.fill(spare);
+        TDataGridExportAsWorkbook exporter;
+        exporter.Grid = &grid;
+        try {
+            exporter.SendToFile(disk / "list.xlsx", true);
+        } catch (const EWriteError& e) {
+            return e.message();
+        }
+        return std::nullopt;
+    }
+};
 
 TEST_F(ExportFullDisk, AWriteThatFailsIsReported)
 {
@@ -68,16 +86,7 @@ TEST_F(ExportFullDisk, AWorkbookThatDoesNotFitLeavesTheOlderFile)
         test::SmallDisk disk;
         if (!disk.mounted())
             GTEST_SKIP() << disk.whyNot();
-        test::putFile(disk / "list.xlsx", "older");
-        disk.fill(space.spare);
-        TDataGridExportAsWorkbook exporter;
-        exporter.Grid = &grid;
-        try {
-            exporter.SendToFile(disk / "list.xlsx", true);
-            ADD_FAILURE() << "no error";
-        } catch (const EWriteError& e) {
-            EXPECT_EQ(e.message(), cannotWrite(disk / "list.xlsx"));
-        }
+        EXPECT_EQ(workbookOver(disk, space.spare), cannotWrite(disk / "list.xlsx"));
         EXPECT_EQ(test::fileBytes(disk / "list.xlsx"), "older");
         EXPECT_FALSE(std::filesystem::exists(disk / "list.xlsx.part"));
         EXPECT_EQ(current(), before);
@@ -105,17 +114,9 @@ TEST_F(ExportFullDisk, AWorkbookWhosePartsDidNotFitIsNotTakenForOne)
         test::SmallDisk disk;
         if (!disk.mounted())
             GTEST_SKIP() << disk.whyNot();
-        test::putFile(disk / "list.xlsx", "older");
-        disk.fill(c.spare);
-        TDataGridExportAsWorkbook exporter;
-        exporter.Grid = &grid;
-        try {
-            exporter.SendToFile(disk / "list.xlsx", true);
-            ADD_FAILURE() << "no error";
-        } catch (const EWriteError& e) {
-            EXPECT_TRUE(e.message().starts_with("Cannot write file \"" + fullPathName(disk / "list.xlsx") + "\". "))
-                << e.message();
-        }
+        const auto error = workbookOver(disk, c.spare);
+        EXPECT_TRUE(error && error->starts_with("Cannot write file \"" + fullPathName(disk / "list.xlsx") + "\". "))
+            << error.value_or("no error");
         EXPECT_TRUE(test::fileBytes(disk / "list.xlsx") == "older") << "the older file was replaced";
         EXPECT_FALSE(std::filesystem::exists(disk / "list.xlsx.part"));
     }
