@@ -8,6 +8,15 @@
 #include <span>
 #include <string_view>
 
+// A host may be written in C (SkorvinDLL.h): its object is a table of functions without the C++
+// type information that the sanitizer's check of a virtual call looks for, so the calls into
+// the host are left out of that check.
+#if defined(__GNUC__)
+#define SKORVIN_CALLS_INTO_HOST __attribute__((no_sanitize("vptr")))
+#else
+#define SKORVIN_CALLS_INTO_HOST
+#endif
+
 namespace skorvin::library {
 
 namespace {
@@ -94,7 +103,8 @@ private:
 
 } // namespace
 
-long HostConnectionBackend::execute(const std::string& sql, const std::vector<ado::FieldValue>& params)
+SKORVIN_CALLS_INTO_HOST long HostConnectionBackend::execute(const std::string& sql,
+                                                            const std::vector<ado::FieldValue>& params)
 {
     const auto values = valuePointers(params);
     const int rows = host_.execute(sql.c_str(), static_cast<int>(values.size()), values.data());
@@ -105,8 +115,8 @@ long HostConnectionBackend::execute(const std::string& sql, const std::vector<ad
     return rows;
 }
 
-void HostConnectionBackend::query(const std::string& sql, const std::vector<ado::FieldValue>& params,
-                                  ado::RowSink& sink)
+SKORVIN_CALLS_INTO_HOST void
+HostConnectionBackend::query(const std::string& sql, const std::vector<ado::FieldValue>& params, ado::RowSink& sink)
 {
     const auto values = valuePointers(params);
     SinkAcrossTheBoundary rows(sink);
@@ -116,7 +126,7 @@ void HostConnectionBackend::query(const std::string& sql, const std::vector<ado:
         fail();
 }
 
-std::string HostConnectionBackend::errorText()
+SKORVIN_CALLS_INTO_HOST std::string HostConnectionBackend::errorText()
 {
     const char* text = host_.errorText();
     return text ? text : "";

@@ -9,7 +9,7 @@ static int SKORVIN_CALL execute(SkorvinConnection* base, const char* sql, int pa
 {
     CHeaderConnection* self = (CHeaderConnection*)base;
     snprintf(self->lastSql, sizeof self->lastSql, "%s", sql);
-    self->lastParam = paramCount > 0 && params[0] ? params[0] : "(NULL)";
+    snprintf(self->lastParam, sizeof self->lastParam, "%s", paramCount > 0 && params[0] ? params[0] : "(NULL)");
     if (strstr(sql, "lost"))
         return SKORVIN_CONNECTION_LOST;
     if (strstr(sql, "fail"))

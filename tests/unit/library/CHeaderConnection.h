@@ -11,7 +11,7 @@ extern "C" {
 typedef struct CHeaderConnection {
     SkorvinConnection base; /* first, as the header asks */
     char lastSql[256];
-    const char* lastParam;
+    char lastParam[64]; /* the first value, copied: the library's own lives only during the call */
 } CHeaderConnection;
 
 void initCHeaderConnection(CHeaderConnection* connection);
