@@ -61,6 +61,7 @@ void runServerCommand(const char* variable)
         throw std::runtime_error(std::string("the PostgreSQL server did not restart: ") + command);
 }
 
+#ifndef _WIN32
 // Once the postmaster has seen a server process die it stops every other one and recovers;
 // the test goes on when a new connection is accepted again.
 void waitForServer(const std::string& server)
@@ -77,6 +78,7 @@ void waitForServer(const std::string& server)
     }
     throw std::runtime_error("the PostgreSQL server did not come back after a killed server process");
 }
+#endif
 
 } // namespace
 
@@ -85,7 +87,7 @@ void restartPostgres()
     runServerCommand("SKORVIN_PG_RESTART");
 }
 
-void losePostgresConnections(ServerLoss loss, long backendPid)
+void losePostgresConnections(ServerLoss loss, [[maybe_unused]] long backendPid)
 {
     switch (loss) {
     case ServerLoss::FastRestart:
