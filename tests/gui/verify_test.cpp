@@ -59,8 +59,10 @@ private slots:
         const QString entered = counted().section(QLatin1Char('/'), 0, 0).mid(1);
         QVERIFY2(entered.toInt() >= 2, qPrintable(counted()));
 
+        // ShowForm adds the version to the caption; 复核 keeps it.
+        w.window->setWindowTitle(w.window->windowTitle() + QStringLiteral("(V3.00)"));
         pressCtrl(Qt::Key_K);
-        QCOMPARE(w.window->windowTitle(), QStringLiteral("四级主观题登分 — 复核"));
+        QCOMPARE(w.window->windowTitle(), QStringLiteral("四级主观题登分(V3.00) — 复核"));
         // In 复核 the tree counts verified of entered.
         QCOMPARE(counted(), QStringLiteral("(0/%1)").arg(entered));
         QVERIFY(mode->isVisible());
@@ -141,7 +143,7 @@ private slots:
                  qPrintable(hidden));
 
         pressCtrl(Qt::Key_K);
-        QCOMPARE(w.window->windowTitle(), QStringLiteral("四级主观题登分"));
+        QCOMPARE(w.window->windowTitle(), QStringLiteral("四级主观题登分(V3.00)"));
         QVERIFY(!mode->isVisible());
         QVERIFY2(counted().startsWith(QStringLiteral("(%1/").arg(entered)), qPrintable(counted()));
         QCOMPARE(radio->itemIndex(), 0);

@@ -16,7 +16,7 @@ namespace skorvin::ui {
 
 namespace {
 
-const QString kCaption = QStringLiteral("四级主观题登分");
+const QString kVerifyingSuffix = QStringLiteral(" — 复核");
 constexpr int kNotEntered = 0; // the display choices 未登分 and 已登分
 constexpr int kEntered = 1;
 
@@ -25,7 +25,11 @@ constexpr int kEntered = 1;
 void TfrmSkorvin::toggleVerifying()
 {
     verifying_ = !verifying_;
-    setWindowTitle(verifying_ ? kCaption + QStringLiteral(" — 复核") : kCaption);
+    // The caption is the one the window was opened with, version included; 复核 only adds to it.
+    QString caption = windowTitle();
+    if (caption.endsWith(kVerifyingSuffix))
+        caption.chop(kVerifyingSuffix.size());
+    setWindowTitle(verifying_ ? caption + kVerifyingSuffix : caption);
     // The mode takes the keys' place, so the row count beside it stays whole at the window's size.
     StatusMode->setVisible(verifying_);
     StatusKeys->setVisible(!verifying_);
