@@ -1,33 +1,12 @@
 #include "exam/MissingCandidate.hpp"
 
 #include "exam/CandidateList.hpp"
-#include "exam/KDTree.hpp"
+#include "exam/CandidateOrganisation.hpp"
 
 #include "platform/Text.hpp"
 #include "platform/recordset/TCustomADODataSet.hpp"
 
 namespace skorvin::exam {
-
-namespace {
-
-// The node of the deepest organisation whose code the number carries: its exam site, else its
-// province, else the national root, which lists everyone.
-int organisationOf(const OrgTree& tree, int siteCodeLen, const std::string& number)
-{
-    const std::string site = text::mid(number, 5, siteCodeLen);
-    if (siteCodeLen > 0 && static_cast<int>(site.size()) == siteCodeLen) {
-        if (const int node = SelectOrgNode(tree, 3, site); node >= 0)
-            return node;
-    }
-    const std::string province = text::mid(number, 5, 2);
-    if (province.size() == 2) {
-        if (const int node = SelectOrgNode(tree, 1, province); node >= 0)
-            return node;
-    }
-    return SelectOrgNode(tree, 0, {});
-}
-
-} // namespace
 
 std::string missingCandidateSql(const std::string& number)
 {
@@ -56,7 +35,7 @@ MissingCandidate explainMissingCandidate(ado::TADOConnection& connection, const 
             return missing;
         }
     }
-    missing.organisation = organisationOf(tree, siteCodeLen, wanted);
+    missing.organisation = candidateOrganisation(tree, siteCodeLen, wanted);
     missing.kind = missing.organisation >= 0 ? MissingCandidate::Kind::Elsewhere : MissingCandidate::Kind::Nowhere;
     return missing;
 }

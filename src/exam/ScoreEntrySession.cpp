@@ -231,7 +231,7 @@ ScoreEntrySession::ChangeOutcome ScoreEntrySession::writeScore(const JournalEven
 {
     const ScoreApplied applied = applyJournaled(event, change);
     if (applied.kind == ScoreApplied::Kind::Applied) {
-        journal_.pushSave({organisation_, change.zkzh, applied.stored, *change.score});
+        journal_.pushSave({organisation_, change.zkzh, applied.stored, *change.score, Main_AdoSet.fieldText("xm")});
         // The database has the score; the list's own copy of the row follows it, and the counts
         // move from the score they counted.
         putListScore(change.score);

@@ -2,7 +2,6 @@
 // the box tells the candidate hidden by 显示, the candidate of another organisation and the
 // number that exists nowhere apart, with one statement; a number found runs none.
 #include "gui/EntryWindow.hpp"
-#include "platform/Text.hpp"
 #include "platform/connection/TADOConnection.hpp"
 #include "ui/common/GbkText.hpp"
 #include "ui/grid/TDataGrid.hpp"
@@ -38,16 +37,6 @@ std::string otherProvinceNumber(const EntryWindow& w)
                                      "select min(zkzh) from t_omr where zkzh like '4%' and qk Is Null "
                                      "and SubString(zkzh,5,2) <> '11'")
         .value();
-}
-
-// The tree's text of the exam site whose code the number carries (generation 2: six characters).
-QString siteText(const EntryWindow& w, const std::string& number)
-{
-    const QAbstractItemModel* nodes = w.tree->model();
-    const QModelIndexList found =
-        nodes->match(nodes->index(0, 0), Qt::DisplayRole, toQString(skorvin::text::mid(number, 5, 6)) + "-", 1,
-                     Qt::MatchStartsWith | Qt::MatchRecursive);
-    return found.isEmpty() ? QString() : skorvin::test::nodeText(found.front());
 }
 
 } // namespace
@@ -113,9 +102,9 @@ private slots:
                 other.open();
                 other.execute("insert into t_omr (zkzh) values (?)", {number});
             }
-            QVERIFY(!siteText(w, number).isEmpty());
+            QVERIFY(!w.siteText(number).isEmpty());
             expected = QStringLiteral("准考证号 %1 的考生属于“%2”，不在当前列表中。请在机构列表中选择该机构。")
-                           .arg(toQString(number), siteText(w, number));
+                           .arg(toQString(number), w.siteText(number));
             break;
         case Which::Absent:
             number = samples.absentUpper.zkzh;

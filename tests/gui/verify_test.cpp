@@ -3,6 +3,7 @@
 // 复核不一致 box whose answers adopt (taken back by Ctrl+Z) or key the score again.
 #include "gui/EntryWindow.hpp"
 #include "platform/journal/JournalFile.hpp"
+#include "ui/common/GbkText.hpp"
 #include "ui/grid/TDataGrid.hpp"
 #include "ui/widgets/TRadioGroup.hpp"
 
@@ -43,7 +44,8 @@ private slots:
     {
         EntryWindow w;
         const std::string a = w.listedNumber(0);
-        const std::string b = w.listedNumber(1);
+        const std::string b = w.listedNumber(w.namedRow(1));
+        const QString nameB = skorvin::ui::toQString(w.listed(w.namedRow(1), "xm"));
         w.keyIn(a, QStringLiteral("38"));
         w.keyIn(b, QStringLiteral("12"));
         QCOMPARE(w.storedScore(b), std::optional<std::string>("12"));
@@ -106,6 +108,7 @@ private slots:
         QCOMPARE(box.caption, QStringLiteral("复核不一致"));
         QVERIFY2(box.text.contains(QStringLiteral("12")) && box.text.contains(QStringLiteral("21")),
                  qPrintable(box.text));
+        QVERIFY2(box.text.contains(QString::fromStdString(b) + QLatin1Char(' ') + nameB), qPrintable(box.text));
         QCOMPARE(box.buttons,
                  (QStringList{QStringLiteral("采用本次"), QStringLiteral("保留原分"), QStringLiteral("重新输入")}));
         QCOMPARE(box.defaultButton, 2);

@@ -2,6 +2,7 @@
 // list, the checks on the score and the save.
 #include "ui/score/frmSkorvin_UNIT.hpp"
 
+#include "exam/CandidateOrganisation.hpp"
 #include "exam/ScoreEntry.hpp"
 #include "platform/Text.hpp"
 #include "ui/common/GbkText.hpp"
@@ -10,6 +11,7 @@
 #include "ui/seams/Dialogs.hpp"
 #include "ui/widgets/BusyCursor.hpp"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <optional>
@@ -96,6 +98,7 @@ void TfrmSkorvin::edtFSKeyPress(const std::string& textBefore, char& key)
 
 bool TfrmSkorvin::LocateCandidate()
 {
+    note({});
     DataGrid1->unmarkCurrentRow();
     const std::string number = boxText(edtZKZ);
     if (!session_.locate(number)) {
@@ -107,7 +110,18 @@ bool TfrmSkorvin::LocateCandidate()
     }
     focusAndSelect(edtFS);
     DataGrid1->markCurrentRow();
+    showLocated(*session_.current());
     return true;
+}
+
+void TfrmSkorvin::showLocated(const exam::ScoreEntrySession::Candidate& candidate)
+{
+    const int organisation = exam::candidateOrganisation(orgTree_, session_.state().SiteCodeLen, candidate.number);
+    QString shown = toQString(text::trim(candidate.name));
+    if (organisation >= 0)
+        shown += QStringLiteral("　") + toQString(orgTree_.node(organisation).text);
+    lblCandidate->setText(shown);
+    lblCandidate->setToolTip(shown);
 }
 
 void TfrmSkorvin::entryBoxEscape()
@@ -160,18 +174,21 @@ void TfrmSkorvin::spbtnSaveClick()
     using Kind = exam::ScoreEntrySession::ChangeOutcome::Kind;
     if (!ValidateEntry() || !LocateCandidate())
         return;
+    // The saved row may leave the list at once (未登分): whom the score went to is named afterwards.
+    const exam::ScoreEntrySession::Candidate saved = *session_.current();
     const std::string score = exam::scoreTextToStore(boxText(edtFS));
-    const auto outcome =
-        askThenReplace([this](const auto& replacing) { return session_.storeCurrent(boxText(edtFS), replacing); },
-                       [&score](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
-                           return QStringLiteral("考生 %1 在数据库中的分数已是 %2，与列表不同。"
-                                                 "是否用 %3 替换 %2？")
-                               .arg(toQString(conflict.number), scoreText(conflict.stored), toQString(score));
-                       });
+    const auto outcome = askThenReplace(
+        [this](const auto& replacing) { return session_.storeCurrent(boxText(edtFS), replacing); },
+        [&score, &saved](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
+            return QStringLiteral("考生 %1 在数据库中的分数已是 %2，与列表不同。"
+                                  "是否用 %3 替换 %2？")
+                .arg(personText(conflict.number, saved.name), scoreText(conflict.stored), toQString(score));
+        });
     switch (outcome.kind) {
     case Kind::Applied:
         DataGrid1->markCurrentRow();
         LoadRecordToEdits();
+        note(QStringLiteral("已保存：%1 %2").arg(personText(saved.number, saved.name), toQString(score)));
         return;
     case Kind::Conflict:
         // The operator kept the score another operator stored.
@@ -212,6 +229,17 @@ exam::ScoreEntrySession::ChangeOutcome TfrmSkorvin::askThenReplace(const ScoreCh
 QString TfrmSkorvin::scoreText(const ado::FieldValue& score)
 {
     return score && !score->empty() ? toQString(*score) : QStringLiteral("（空）");
+}
+
+QString TfrmSkorvin::personText(const std::string& number, const std::string& name)
+{
+    const std::string shownName = text::trim(name);
+    return shownName.empty() ? toQString(number) : toQString(number + " " + shownName);
+}
+
+void TfrmSkorvin::note(const QString& text)
+{
+    StatusNote->setText(text);
 }
 
 } // namespace skorvin::ui

@@ -168,6 +168,7 @@ void TfrmSkorvin::rereadList()
 
 void TfrmSkorvin::RadioGroup1Click()
 {
+    note({});
     session_.applyDisplayChoice(RadioGroup1->itemIndex());
 }
 
@@ -208,6 +209,7 @@ bool TfrmSkorvin::requireListedOrganisation()
 
 void TfrmSkorvin::LoadRecordToEdits()
 {
+    note({});
     edtZKZ->clear();
     if (const auto candidate = session_.current()) {
         edtZKZ->setText(toQString(candidate->number));

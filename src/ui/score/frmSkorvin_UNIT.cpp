@@ -117,6 +117,9 @@ void TfrmSkorvin::buildLayout()
     StatusBar1->addWidget(StatusPanel0);
     // The last panel reaches to the right edge, so the whole row count stays readable.
     StatusBar1->addWidget(StatusPanel1, 1);
+    // What the last action did, after the count and before the keys.
+    StatusNote = make<QLabel>("StatusNote");
+    StatusBar1->addWidget(StatusNote);
     // The keys no button names, always in sight at the right end.
     StatusKeys = make<QLabel>("StatusKeys", QStringLiteral("Ctrl+P 打印 · Ctrl+J 登分日志 · Ctrl+Z 撤销 · F5 刷新"));
     StatusMode = make<QLabel>("StatusMode", QStringLiteral("复核：分数不显示（Ctrl+K 退出）"));
@@ -202,6 +205,11 @@ void TfrmSkorvin::buildEntryGroup()
 
     spbtnSave = speedButton("spbtnSave", QStringLiteral("确定"), Glyph::Save, GroupBox2);
     anchors->anchor(spbtnSave, {202, 48, 65, 21}, leftBottom);
+
+    // In the room the group gains as the window widens (it is always maximised), so that the
+    // operator sees whom the number found before keying the score.
+    lblCandidate = make<QLabel>("lblCandidate", GroupBox2);
+    anchors->anchor(lblCandidate, {272, 22, 4, 13}, leftBottom | Anchors::Right);
 }
 
 void TfrmSkorvin::buildButtons()
@@ -230,6 +238,7 @@ void TfrmSkorvin::connectHandlers()
     // there, and Enter does not run the action again.
     auto thenNumber = [this](void (TfrmSkorvin::*handler)()) {
         return [this, handler] {
+            note({});
             runGuarded([this, handler] { (this->*handler)(); });
             focusAndSelect(edtZKZ);
         };
@@ -257,6 +266,11 @@ void TfrmSkorvin::connectHandlers()
             UpdateRowStatus();
     };
 
+    // The name beside the boxes belongs to the number located; another number is nobody yet.
+    connect(edtZKZ, &QLineEdit::textChanged, this, [this] {
+        lblCandidate->clear();
+        lblCandidate->setToolTip({});
+    });
     for (QLineEdit* box : {edtZKZ, edtFS})
         new KeyFilteredBox(
             box, [this, box](const QString& textBefore, char typed) { return filterKey(box, textBefore, typed); });

@@ -123,6 +123,12 @@ private:
     exam::ScoreEntrySession::ChangeOutcome askThenReplace(const ScoreChanger& change, const ConflictQuestion& question);
     // A score as the operator reads it in a question: "（空）" for NULL and the empty text.
     static QString scoreText(const ado::FieldValue& score);
+    // A candidate as the operator's boxes and notes name them: the number, then the name if any.
+    static QString personText(const std::string& number, const std::string& name);
+    // Names the located candidate and its organisation beside the entry boxes.
+    void showLocated(const exam::ScoreEntrySession::Candidate& candidate);
+    // The status line's note on the last action; an empty text clears it.
+    void note(const QString& text);
 
     // The journal (frmSkorvin_Journal.cpp): Ctrl+Z undoes this window's last save, Ctrl+J
     // opens the journal window; the operator hears once that journaling is off.
@@ -175,6 +181,7 @@ private:
     QLabel* Label2 = nullptr;
     QLineEdit* edtFS = nullptr;
     QToolButton* spbtnSave = nullptr;
+    QLabel* lblCandidate = nullptr; // the located candidate's name and organisation, while the score is keyed
     TRadioGroup* RadioGroup1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QPushButton* btnSet = nullptr;
@@ -185,6 +192,7 @@ private:
     QLabel* StatusPanel1 = nullptr; // "考生数：" row/count, and the scores above the maximum
     QLabel* StatusKeys = nullptr;   // the keys no button names
     QLabel* StatusMode = nullptr;   // says the window is in 复核, shown only then
+    QLabel* StatusNote = nullptr;   // what the last action did ("已保存：..."), until the next one
 };
 
 } // namespace skorvin::ui

@@ -121,10 +121,11 @@ void TfrmSkorvin::adjudicate(const exam::ScoreEntrySession::VerifyOutcome& diffe
     enum Button { Adopt, Keep, KeyAgain };
     const QString stored = toQString(differs.stored);
     const QString keyed = toQString(differs.keyed);
+    // The comparison ran on the list's current row: the candidate compared.
+    const QString person = personText(differs.number, session_.current() ? session_.current()->name : std::string());
     const int button = Replaceable<Dialogs>::inForce().choose(
         ownerWindow(), QStringLiteral("复核不一致"),
-        QStringLiteral("考生 %1：原登分数为 %2，本次输入 %3。以哪个分数为准？")
-            .arg(toQString(differs.number), stored, keyed),
+        QStringLiteral("考生 %1：原登分数为 %2，本次输入 %3。以哪个分数为准？").arg(person, stored, keyed),
         {QStringLiteral("采用本次"), QStringLiteral("保留原分"), QStringLiteral("重新输入")}, KeyAgain);
     if (button == Keep) {
         session_.adjudicate(differs, Choice::Keep);
@@ -133,7 +134,7 @@ void TfrmSkorvin::adjudicate(const exam::ScoreEntrySession::VerifyOutcome& diffe
             [&](const auto& replacing) { return session_.adjudicate(differs, Choice::Adopt, replacing); },
             [&](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
                 return QStringLiteral("考生 %1 在数据库中的分数已是 %2，与复核时读到的 %3 不同。是否用 %4 替换 %2？")
-                    .arg(toQString(conflict.number), scoreText(conflict.stored), stored, keyed);
+                    .arg(person, scoreText(conflict.stored), stored, keyed);
             });
         if (outcome.kind == Kind::Conflict) {
             // The operator kept the score another operator stored.

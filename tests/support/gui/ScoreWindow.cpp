@@ -77,6 +77,24 @@ int ScoreWindow::viewRowOf(const std::string& number) const
     return -1;
 }
 
+int ScoreWindow::namedRow(int from) const
+{
+    for (int row = from; row < grid->model()->rowCount(); ++row)
+        if (!listed(row, "xm").empty())
+            return row;
+    return -1;
+}
+
+QString ScoreWindow::siteText(const std::string& number) const
+{
+    const QAbstractItemModel* nodes = tree->model();
+    const QModelIndexList found =
+        nodes->match(nodes->index(0, 0), Qt::DisplayRole,
+                     QString::fromLatin1(number.size() > 4 ? number.substr(4, 6) : std::string()) + QLatin1Char('-'), 1,
+                     Qt::MatchStartsWith | Qt::MatchRecursive);
+    return found.isEmpty() ? QString() : nodeText(found.front());
+}
+
 QString ScoreWindow::panel(int index) const
 {
     return child<QLabel>(index == 0 ? "StatusPanel0" : "StatusPanel1")->text();
