@@ -11,6 +11,8 @@
 #include "ui/widgets/BusyCursor.hpp"
 #include "ui/widgets/TRadioGroup.hpp"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -50,6 +52,15 @@ void TfrmSkorvin::focusAndSelect(QLineEdit* box)
 {
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
+}
+
+void TfrmSkorvin::typeIntoNumberBox(const QString& text)
+{
+    focusAndSelect(edtZKZ);
+    for (const QChar typed : text) {
+        QKeyEvent key(QEvent::KeyPress, typed.toUpper().unicode(), Qt::NoModifier, QString(typed));
+        QCoreApplication::sendEvent(edtZKZ, &key);
+    }
 }
 
 void TfrmSkorvin::FormShow()
@@ -168,7 +179,6 @@ void TfrmSkorvin::rereadList()
 
 void TfrmSkorvin::RadioGroup1Click()
 {
-    note({});
     session_.applyDisplayChoice(RadioGroup1->itemIndex());
 }
 

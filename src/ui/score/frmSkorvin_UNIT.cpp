@@ -248,7 +248,10 @@ void TfrmSkorvin::connectHandlers()
     connect(btnExport, &QPushButton::clicked, this, thenNumber(&TfrmSkorvin::btnExportClick));
     connect(SpeedButton2, &QToolButton::clicked, this, thenNumber(&TfrmSkorvin::SpeedButton2Click));
     connect(spbtnSave, &QToolButton::clicked, this, [this] { saveScore(); });
-    connect(RadioGroup1, &TRadioGroup::clicked, this, guarded(&TfrmSkorvin::RadioGroup1Click));
+    // A display choice or a click in the tree is never where the next number goes.
+    connect(RadioGroup1, &TRadioGroup::clicked, this, thenNumber(&TfrmSkorvin::RadioGroup1Click));
+    connect(TreeView1, &OrgTreeView::mouseReleased, this, [this] { focusAndSelect(edtZKZ); });
+    connect(TreeView1, &OrgTreeView::textTyped, this, &TfrmSkorvin::typeIntoNumberBox);
     connect(DataGrid1, &TDataGrid::cellClicked, this, guarded(&TfrmSkorvin::DataGrid1CellClick));
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { treeColumnMoved_ = true; });
     Splitter1->installEventFilter(this);

@@ -96,6 +96,9 @@ private:
     bool requireListedOrganisation();
     // Focus into an entry box with its whole text selected, so typing replaces it.
     static void focusAndSelect(QLineEdit* box);
+    // Text typed while the tree has the focus: it was meant for 准考证号, and goes there in place
+    // of the number shown, through the box's own key filter.
+    void typeIntoNumberBox(const QString& text);
 
     // Score entry (frmSkorvin_Entry.cpp). A key filter gets the typed character and
     // replaces it by exam::kNoKey to drop it; the score box's filter also gets the box's
