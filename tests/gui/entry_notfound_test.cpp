@@ -5,6 +5,7 @@
 #include "platform/connection/TADOConnection.hpp"
 #include "ui/common/GbkText.hpp"
 #include "ui/grid/TDataGrid.hpp"
+#include "ui/widgets/TRadioGroup.hpp"
 
 #include <QtTest>
 
@@ -121,20 +122,64 @@ private slots:
         int statements = 0;
         w.connection.setStatementListener([&statements](const std::string&) { ++statements; });
 
+        // A hidden candidate's box offers to show 所有; here the operator declines.
+        const bool hidden = Which(which) == Which::Scored || Which(which) == Which::Unscored;
+        if (hidden) {
+            expected += QStringLiteral("\n\n是否改为显示“所有”并转到该考生？");
+            w.recorder.queueAnswer(false);
+        }
         w.edtZKZ->setFocus();
         w.edtZKZ->selectAll();
         QTest::keyClicks(w.edtZKZ, toQString(number));
         QTest::keyClick(w.edtZKZ, Qt::Key_Return);
 
         QCOMPARE(w.recorder.texts(), QStringList{expected});
-        QCOMPARE(w.recorder.boxes().front().caption, QStringLiteral("信息"));
-        QCOMPARE(w.recorder.boxes().front().icon, Dialogs::Icon::Information);
+        QCOMPARE(w.recorder.boxes().front().caption, hidden ? QStringLiteral("确认") : QStringLiteral("信息"));
+        QCOMPARE(w.recorder.boxes().front().icon, hidden ? Dialogs::Icon::Question : Dialogs::Icon::Information);
+        QCOMPARE(w.child<skorvin::ui::TRadioGroup>("RadioGroup1")->itemIndex(), choice);
         QCOMPARE(statements, 1);
         // The list stays where it was; the number is selected for the next one.
         QCOMPARE(w.grid->dataSet()->recNo(), rowBefore);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtZKZ));
         QCOMPARE(w.edtZKZ->selectedText(), toQString(number));
         QCOMPARE(w.beeps.count(), 0);
+    }
+
+    void hiddenCandidateIsShownFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("scored");
+        QTest::newRow("scored, hidden by 未登分") << 0 << true;
+        QTest::newRow("unscored, hidden by 已登分") << 1 << false;
+    }
+
+    // Picking up a sheet keyed halfway: Enter on the box that names a hidden candidate shows 所有
+    // and goes on to the candidate, whose score is ready to be keyed over.
+    void hiddenCandidateIsShownFromTheKeyboard()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, scored);
+        EntryWindow w;
+        auto* radio = w.child<skorvin::ui::TRadioGroup>("RadioGroup1");
+        radio->setItemIndex(choice);
+        const auto& samples = w.db.summary().samples;
+        const std::string number = scored ? samples.scored.zkzh : samples.unscored.zkzh;
+
+        w.edtZKZ->setFocus();
+        w.edtZKZ->selectAll();
+        QTest::keyClicks(w.edtZKZ, toQString(number));
+        QTest::keyClick(w.edtZKZ, Qt::Key_Return);
+
+        QCOMPARE(w.recorder.boxes().size(), std::size_t{1});
+        QVERIFY(w.recorder.boxes().front().defaultYes);
+        QCOMPARE(radio->itemIndex(), 2);
+        QCOMPARE(w.grid->dataSet()->currentViewRow(), w.viewRowOf(number));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtFS));
+        QCOMPARE(w.edtFS->selectedText(), scored ? QStringLiteral("35") : QString());
+        QTest::keyClicks(w.edtFS, QStringLiteral("36"));
+        QTest::keyClick(w.edtFS, Qt::Key_Return);
+        QCOMPARE(w.storedScore(number), std::optional<std::string>("36"));
+        QCOMPARE(w.recorder.boxes().size(), std::size_t{1});
     }
 
     // The ordinary case reads nothing from the database: the explanation is only for a number

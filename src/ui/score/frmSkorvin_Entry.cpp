@@ -10,6 +10,7 @@
 #include "ui/grid/TDataGrid.hpp"
 #include "ui/seams/Dialogs.hpp"
 #include "ui/widgets/BusyCursor.hpp"
+#include "ui/widgets/TRadioGroup.hpp"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,7 +82,7 @@ KeyFilteredBox::Verdict TfrmSkorvin::filterKey(QLineEdit* box, const QString& te
 void TfrmSkorvin::edtZKZKeyPress(char& key)
 {
     key = exam::filterAdmissionKey(key);
-    if (key != exam::kEnter || !LocateCandidate())
+    if (key != exam::kEnter || !LocateCandidate(OfferHidden::Yes))
         return;
     // A number found moves the focus on to the score box, which shows that candidate's own
     // score, so that a score never carries over from one candidate to another.
@@ -96,15 +97,12 @@ void TfrmSkorvin::edtFSKeyPress(const std::string& textBefore, char& key)
     key = session_.filterScoreKey(textBefore, key);
 }
 
-bool TfrmSkorvin::LocateCandidate()
+bool TfrmSkorvin::LocateCandidate(OfferHidden offerHidden)
 {
     note({});
     DataGrid1->unmarkCurrentRow();
     const std::string number = boxText(edtZKZ);
-    if (!session_.locate(number)) {
-        // Set before the statement runs, so that its failure's error box also leaves the focus here.
-        focusAndSelect(edtZKZ);
-        ShowInfo(notFoundText(session_.explainMissing(number, orgTree_), number, orgTree_, verifying_));
+    if (!session_.locate(number) && !(offerHidden == OfferHidden::Yes && showHiddenCandidate(number))) {
         focusAndSelect(edtZKZ);
         return false;
     }
@@ -112,6 +110,24 @@ bool TfrmSkorvin::LocateCandidate()
     DataGrid1->markCurrentRow();
     showLocated(*session_.current());
     return true;
+}
+
+bool TfrmSkorvin::showHiddenCandidate(const std::string& number)
+{
+    // Set before the statement runs, so that its failure's error box also leaves the focus here.
+    focusAndSelect(edtZKZ);
+    const exam::MissingCandidate missing = session_.explainMissing(number, orgTree_);
+    const QString why = notFoundText(missing, number, orgTree_, verifying_);
+    if (missing.kind != exam::MissingCandidate::Kind::Hidden) {
+        ShowInfo(why);
+        return false;
+    }
+    // Picking up a sheet keyed halfway: Enter shows every candidate and goes on to this one.
+    if (!Replaceable<Dialogs>::inForce().ask(ownerWindow(), QStringLiteral("确认"),
+                                             why + QStringLiteral("\n\n是否改为显示“所有”并转到该考生？"), true))
+        return false;
+    RadioGroup1->setItemIndex(kShowAll);
+    return session_.locate(number);
 }
 
 void TfrmSkorvin::showLocated(const exam::ScoreEntrySession::Candidate& candidate)

@@ -105,7 +105,13 @@ private:
     // text as it is just before the character lands (GBK text).
     void edtZKZKeyPress(char& key);
     void edtFSKeyPress(const std::string& textBefore, char& key);
-    bool LocateCandidate();
+    // Whether a candidate the display choice hides is offered to be shown (Enter in 准考证号) or
+    // only explained (a save, which must not go on to a score the operator has not seen).
+    enum class OfferHidden { No, Yes };
+    bool LocateCandidate(OfferHidden offerHidden = OfferHidden::No);
+    // A number the list does not show: says why; for a candidate hidden by 显示 asks to show 所有,
+    // and true when the operator agreed and the list is now on the candidate.
+    bool showHiddenCandidate(const std::string& number);
     // Esc in 分数 puts the located candidate's score back, selected; in 准考证号 it selects the number.
     void entryBoxEscape();
     bool ValidateEntry();
@@ -150,6 +156,11 @@ private:
     QString scoreBoxText(const exam::ScoreEntrySession::Candidate& candidate) const;
     // The verified mark of a list row by its view position.
     bool rowVerified(int viewRow);
+
+    // The display choices of RadioGroup1: 未登分, 已登分, 所有.
+    static constexpr int kNotEntered = 0;
+    static constexpr int kEntered = 1;
+    static constexpr int kShowAll = 2;
 
     exam::OrgTree orgTree_;
     std::vector<QStandardItem*> treeItems_; // the tree view's item of each node, owned by TreeView1Items

@@ -17,8 +17,6 @@ namespace skorvin::ui {
 namespace {
 
 const QString kVerifyingSuffix = QStringLiteral(" — 复核");
-constexpr int kNotEntered = 0; // the display choices 未登分 and 已登分
-constexpr int kEntered = 1;
 
 } // namespace
 
