@@ -2,6 +2,8 @@
 // keyed again equal to the stored one is verified and ticked, a different one stops at the
 // 复核不一致 box whose answers adopt (taken back by Ctrl+Z) or key the score again.
 #include "gui/EntryWindow.hpp"
+#include "gui/RecordingReportWindows.hpp"
+#include "plain/TempDir.hpp"
 #include "platform/journal/JournalFile.hpp"
 #include "ui/common/GbkText.hpp"
 #include "ui/grid/TDataGrid.hpp"
@@ -9,11 +11,13 @@
 
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,8 +113,8 @@ private slots:
         QVERIFY2(box.text.contains(QStringLiteral("12")) && box.text.contains(QStringLiteral("21")),
                  qPrintable(box.text));
         QVERIFY2(box.text.contains(QString::fromStdString(b) + QLatin1Char(' ') + nameB), qPrintable(box.text));
-        QCOMPARE(box.buttons,
-                 (QStringList{QStringLiteral("采用本次"), QStringLiteral("保留原分"), QStringLiteral("重新输入")}));
+        QCOMPARE(box.buttons, (QStringList{QStringLiteral("采用本次(&C)"), QStringLiteral("保留原分(&B)"),
+                                           QStringLiteral("重新输入(&R)")}));
         QCOMPARE(box.defaultButton, 2);
         QCOMPARE(w.storedScore(b), std::optional<std::string>("21"));
         QVERIFY(w.grid->rowTicked(w.viewRowOf(b)));
@@ -155,6 +159,47 @@ private slots:
         QVERIFY(shownA >= 0);
         QCOMPARE(w.grid->model()->index(shownA, 2).data().toString(), QStringLiteral("38"));
         QVERIFY(!w.grid->rowTicked(shownA));
+    }
+
+    void printAndExportShowNoScoreWhileVerifying_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refusal");
+        const QString print = QStringLiteral("复核时不能打印：登分表会显示已登的分数。请先按 Ctrl+K 退出复核。");
+        QTest::newRow("打印") << QStringLiteral("print") << print;
+        QTest::newRow("Ctrl+P") << QStringLiteral("Ctrl+P") << print;
+        QTest::newRow("导出") << QStringLiteral("export")
+                              << QStringLiteral("复核时不能导出：导出的文件会显示已登的分数。请先按 Ctrl+K 退出复核。");
+    }
+
+    // Blind means blind: in 复核 neither a printed sheet nor a file shows the stored scores; the
+    // operator is told why and how to leave 复核, and is back in 准考证号.
+    void printAndExportShowNoScoreWhileVerifying()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, refusal);
+        EntryWindow w;
+        skorvin::test::RecordingReportWindows previews;
+        pressCtrl(Qt::Key_K);
+        if (action == QStringLiteral("print"))
+            w.child<QAbstractButton>("SpeedButton2")->click();
+        else if (action == QStringLiteral("Ctrl+P"))
+            pressCtrl(Qt::Key_P);
+        else
+            w.child<QAbstractButton>("btnExport")->click();
+        QCOMPARE(w.recorder.texts(), QStringList{refusal});
+        QVERIFY(previews.previews().empty());
+        QVERIFY(w.recorder.saveRequests().empty());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtZKZ));
+
+        // Outside 复核 they work as before.
+        w.recorder.clear();
+        const skorvin::test::TempDir dir;
+        w.recorder.queueSaveFileName(QString::fromStdString((dir / "list").string()));
+        pressCtrl(Qt::Key_K);
+        w.child<QAbstractButton>("btnExport")->click();
+        QCOMPARE(w.recorder.saveRequests().size(), std::size_t{1});
+        QVERIFY(std::filesystem::exists(dir / "list.txt"));
     }
 };
 

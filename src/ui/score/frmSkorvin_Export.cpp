@@ -16,7 +16,14 @@ namespace skorvin::ui {
 
 void TfrmSkorvin::btnExportClick()
 {
-    if (!requireListedOrganisation() || !session_.current())
+    if (!requireListedOrganisation())
+        return;
+    // Re-keying is blind: the file would hold the stored scores.
+    if (verifying_) {
+        ShowInfo(QStringLiteral("复核时不能导出：导出的文件会显示已登的分数。请先按 Ctrl+K 退出复核。"));
+        return;
+    }
+    if (!session_.current())
         return;
     const QString proposed = toQString(exam::ProposedExportName(session_.organisation(), shortDateToday()));
     // The text type first, no default extension, no question before an existing file is replaced.

@@ -124,7 +124,8 @@ void TfrmSkorvin::adjudicate(const exam::ScoreEntrySession::VerifyOutcome& diffe
     const int button = Replaceable<Dialogs>::inForce().choose(
         ownerWindow(), QStringLiteral("复核不一致"),
         QStringLiteral("考生 %1：原登分数为 %2，本次输入 %3。以哪个分数为准？").arg(person, stored, keyed),
-        {QStringLiteral("采用本次"), QStringLiteral("保留原分"), QStringLiteral("重新输入")}, KeyAgain);
+        // A letter alone chooses in the box: C 采用本次, B 保留原分, R 重新输入.
+        {QStringLiteral("采用本次(&C)"), QStringLiteral("保留原分(&B)"), QStringLiteral("重新输入(&R)")}, KeyAgain);
     if (button == Keep) {
         session_.adjudicate(differs, Choice::Keep);
     } else if (button == Adopt) {
