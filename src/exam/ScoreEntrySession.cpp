@@ -352,6 +352,7 @@ void ScoreEntrySession::exportWorkbook(ExportGrid& grid, const std::filesystem::
     exporter.Grid = &grid;
     exporter.SheetName = name.empty() ? organisation_ : name;
     exporter.NumberFields = {"tttt"};
+    exporter.AboveMaximum = [this](const std::string& score) { return aboveMaximum_.above(score); };
     exporter.ExtraColumns = {{gbk::fromUtf8("机构代码"), code}, {gbk::fromUtf8("机构名称"), name}};
     exporter.SendToFile(fileName, true);
 }
@@ -372,15 +373,21 @@ SheetFeed ScoreEntrySession::sheetFeed()
             return text::trim(field < 0 ? Main_AdoSet.fieldText(name) : Main_AdoSet.fieldValue(field).value_or(""));
         };
     };
-    const auto value = [zkzh = trimmed("zkzh"), xm = trimmed("xm"),
-                        tttt = trimmed("tttt")](const std::string& name) -> std::optional<std::string> {
-        // Exactly these three; every other name is the engine's to resolve.
+    // Beside a score above the maximum; the sheet counts the rows that have it.
+    const auto flag = [this, mark = gbk::fromUtf8("超满分"), tttt = trimmed("tttt")] {
+        return aboveMaximum_.above(tttt()) ? mark : std::string();
+    };
+    const auto value = [zkzh = trimmed("zkzh"), xm = trimmed("xm"), tttt = trimmed("tttt"),
+                        flag](const std::string& name) -> std::optional<std::string> {
+        // Exactly these four; every other name is the engine's to resolve.
         if (name == "ZKZH")
             return zkzh();
         if (name == "XM")
             return xm();
         if (name == "FS")
             return tttt();
+        if (name == "FSFLAG")
+            return flag();
         return std::nullopt;
     };
     return {reportTitle_,

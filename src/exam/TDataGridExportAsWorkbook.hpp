@@ -4,6 +4,7 @@
 #include "exam/TDataGridExport.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ public:
         std::string text;
     };
     std::vector<ExtraColumn> ExtraColumns;
+    // A number cell of NumberFields (its trimmed text) that is flagged: drawn in red, and counted
+    // in a line "超出满分值" after the rows. Unset flags nothing and writes no such line.
+    std::function<bool(const std::string& number)> AboveMaximum;
 
 protected:
     void PutPrologue() override;

@@ -90,6 +90,7 @@ void TfrmSkorvin::InitWindow()
         // until the operator picks one.
         StatusPanel0->setText(chooseOrganisationText());
         StatusPanel1->setText(QStringLiteral("考生数：0/0"));
+        showMaximum();
         focusAndSelect(edtZKZ);
         return;
     }
@@ -206,6 +207,13 @@ void TfrmSkorvin::UpdateRowStatus()
     if (const auto above = session_.aboveMaximum().count(); above > 0)
         status += QStringLiteral("　超出满分值：%1").arg(above);
     StatusPanel1->setText(status);
+    showMaximum();
+}
+
+void TfrmSkorvin::showMaximum()
+{
+    // Read as the checks read it: a change in the settings dialog or by another program shows here.
+    StatusMaximum->setText(QStringLiteral("满分值：%1").arg(toQString(session_.settings().Up)));
 }
 
 bool TfrmSkorvin::requireListedOrganisation()

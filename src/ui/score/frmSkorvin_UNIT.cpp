@@ -117,6 +117,9 @@ void TfrmSkorvin::buildLayout()
     StatusBar1->addWidget(StatusPanel0);
     // The last panel reaches to the right edge, so the whole row count stays readable.
     StatusBar1->addWidget(StatusPanel1, 1);
+    // The maximum in force, so the operator knows it before a score is refused.
+    StatusMaximum = make<QLabel>("StatusMaximum");
+    StatusBar1->addWidget(StatusMaximum);
     // What the last action did, after the count and before the keys.
     StatusNote = make<QLabel>("StatusNote");
     StatusBar1->addWidget(StatusNote);
@@ -369,6 +372,7 @@ void TfrmSkorvin::btnSetClick()
     ShowScoreSettings(this, files_.settings);
     // The flags in the grid follow a new maximum at once.
     session_.rereadMaximum();
+    showMaximum();
     DataGrid1->viewport()->update();
 }
 

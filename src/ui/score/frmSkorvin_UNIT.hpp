@@ -91,6 +91,8 @@ private:
     void Main_AdoSetAfterScroll();
     void LoadRecordToEdits();
     void UpdateRowStatus();
+    // The status line's "满分值：" with the maximum the score checks use now.
+    void showMaximum();
     // Print and export need a listed organisation: without one the operator is asked to
     // choose one (the information box) and the action ends (false).
     bool requireListedOrganisation();
@@ -202,11 +204,12 @@ private:
     QPushButton* btnExport = nullptr;
     QPushButton* btnExit = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel0 = nullptr; // text of the selected tree node
-    QLabel* StatusPanel1 = nullptr; // "考生数：" row/count, and the scores above the maximum
-    QLabel* StatusKeys = nullptr;   // the keys no button names
-    QLabel* StatusMode = nullptr;   // says the window is in 复核, shown only then
-    QLabel* StatusNote = nullptr;   // what the last action did ("已保存：..."), until the next one
+    QLabel* StatusPanel0 = nullptr;  // text of the selected tree node
+    QLabel* StatusPanel1 = nullptr;  // "考生数：" row/count, and the scores above the maximum
+    QLabel* StatusKeys = nullptr;    // the keys no button names
+    QLabel* StatusMode = nullptr;    // says the window is in 复核, shown only then
+    QLabel* StatusMaximum = nullptr; // "满分值：" and the maximum the checks use now
+    QLabel* StatusNote = nullptr;    // what the last action did ("已保存：..."), until the next one
 };
 
 } // namespace skorvin::ui

@@ -80,6 +80,31 @@ TEST_F(WorkbookExport, ReadsBackAsTheGridShowsTheList)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// A stored score above the maximum is red, and their count follows the rows after a blank one,
+// where no filter or sort takes it for a candidate.
+TEST_F(WorkbookExport, ScoresAboveTheMaximumAreRedAndCounted)
+{
+    if (const std::optional<std::string> why = test::workbookReaderMissing())
+        GTEST_SKIP() << *why;
+    addRows({"'411010110001', '37.5', '王小明'", "'411010110002', '45', '李华'", "'411010110003', NULL, '欧阳建国'",
+             "'411010110004', '40.5', '张伟'"});
+    list.open();
+    grid.shown = {0, 2, 1}; // the score in column B
+    TDataGridExportAsWorkbook exporter;
+    exporter.Grid = &grid;
+    exporter.NumberFields = {"tttt"};
+    exporter.AboveMaximum = [](const std::string& score) { return std::stod(score) > 40; };
+    exporter.SendToFile(dir / "list.xlsx", true);
+
+    const WorkbookContent book = readBack(dir / "list.xlsx");
+    EXPECT_EQ(book.cells.at("B2"), (Cell{'n', false, "37.5", false}));
+    EXPECT_EQ(book.cells.at("B3"), (Cell{'n', false, "45", true}));
+    EXPECT_EQ(book.cells.at("B5"), (Cell{'n', false, "40.5", true}));
+    EXPECT_FALSE(book.cells.contains("A6"));
+    EXPECT_EQ(book.cells.at("A7"), (Cell{'s', true, "超出满分值", false}));
+    EXPECT_EQ(book.cells.at("B7"), (Cell{'n', false, "2", false}));
+}
+
 TEST_F(WorkbookExport, SheetNamesExcelAccepts)
 {
     if (const std::optional<std::string> why = test::workbookReaderMissing())
