@@ -10,6 +10,8 @@
 #include "platform/Gbk.hpp"
 #include "platform/Text.hpp"
 
+#include <unordered_map>
+
 namespace skorvin::exam {
 
 namespace {
@@ -342,18 +344,34 @@ void ScoreEntrySession::exportList(ExportGrid& grid, const std::filesystem::path
     ExportGridToFile(exportClassOf<TDataGridExportAsText>, grid, fileName, true);
 }
 
-void ScoreEntrySession::exportWorkbook(ExportGrid& grid, const std::filesystem::path& fileName)
+void ScoreEntrySession::exportWorkbook(ExportGrid& grid, const OrgTree& tree, const std::filesystem::path& fileName)
 {
     // A node's text is its code, "-" and its name ("110101-第一考点").
-    const std::size_t dash = organisation_.find('-');
-    const std::string code = organisation_.substr(0, dash);
-    const std::string name = dash == std::string::npos ? std::string() : organisation_.substr(dash + 1);
+    const auto nameOf = [](const std::string& nodeText) {
+        const std::size_t dash = nodeText.find('-');
+        return dash == std::string::npos ? std::string() : nodeText.substr(dash + 1);
+    };
+    // Each row names its own exam site, by the code its number carries as the list statement reads
+    // it, so that a province's list can be subtotalled by site. Looked up once per site, not per row.
+    const int codeLength = state_.SiteCodeLen;
+    std::unordered_map<std::string, std::string> sites;
+    for (const OrgNode& node : tree.nodes())
+        if (node.level == 3)
+            sites.emplace(text::left(node.text, codeLength), nameOf(node.text));
+    const auto siteCode = [this, codeLength, zkzh = Main_AdoSet.fieldIndex("zkzh")] {
+        return text::mid(Main_AdoSet.fieldValue(zkzh).value_or(""), 5, codeLength);
+    };
+    const auto siteName = [&sites, &siteCode] {
+        const auto site = sites.find(siteCode());
+        return site == sites.end() ? std::string() : site->second;
+    };
+    const std::string listedName = nameOf(organisation_);
     TDataGridExportAsWorkbook exporter;
     exporter.Grid = &grid;
-    exporter.SheetName = name.empty() ? organisation_ : name;
+    exporter.SheetName = listedName.empty() ? organisation_ : listedName;
     exporter.NumberFields = {"tttt"};
     exporter.AboveMaximum = [this](const std::string& score) { return aboveMaximum_.above(score); };
-    exporter.ExtraColumns = {{gbk::fromUtf8("机构代码"), code}, {gbk::fromUtf8("机构名称"), name}};
+    exporter.ExtraColumns = {{gbk::fromUtf8("机构代码"), siteCode}, {gbk::fromUtf8("机构名称"), siteName}};
     exporter.SendToFile(fileName, true);
 }
 

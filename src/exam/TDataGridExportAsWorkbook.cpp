@@ -161,6 +161,10 @@ void TDataGridExportAsWorkbook::SendToFile(const fs::path& fileName, bool export
         throw EWriteError(fileMessage("Cannot write file", fileName, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
 
     SendRows(exportAll);
+    // Over the title row and the records, not the footer rows or the count after them.
+    const lxw_row_t lastRecord = static_cast<lxw_row_t>(rows);
+    if (!book.widths.empty())
+        book.check(worksheet_autofilter(book.sheet, 0, 0, lastRecord, static_cast<lxw_col_t>(book.widths.size() - 1)));
     if (AboveMaximum) {
         // After a blank row, so that the count is never taken for a candidate's row.
         book.row += 1;
@@ -239,7 +243,7 @@ void TDataGridExportAsWorkbook::PutFooterCell(int, int, int, const std::string& 
 void TDataGridExportAsWorkbook::putExtras(bool titles)
 {
     for (const ExtraColumn& extra : ExtraColumns)
-        putText(titles ? extra.title : extra.text, titles ? book_->bold : book_->text);
+        putText(titles ? extra.title : extra.text(), titles ? book_->bold : book_->text);
 }
 
 void TDataGridExportAsWorkbook::putText(const std::string& gbk, lxw_format* format)

@@ -13,7 +13,8 @@ struct lxw_format;
 
 namespace skorvin::exam {
 
-// One sheet: a bold title row that stays in view when the sheet scrolls, a row per record,
+// One sheet: a bold title row that stays in view when the sheet scrolls and carries an
+// autofilter over the rows, a row per record,
 // then the footer rows. Every cell is text (an admission number keeps all its digits),
 // but the cells of NumberFields that hold a decimal number are numbers; an empty text is
 // an empty cell. Each column is as wide as its longest text. The rows stream through a
@@ -38,10 +39,11 @@ public:
     std::string SheetName;
     // The fields whose cells are numbers when they hold one (the score).
     std::vector<std::string> NumberFields;
-    // Columns after the grid's, with the same text on every row (GBK).
+    // Columns after the grid's: a title, and each row's text (GBK), asked while the dataset is on
+    // that row.
     struct ExtraColumn {
         std::string title;
-        std::string text;
+        std::function<std::string()> text;
     };
     std::vector<ExtraColumn> ExtraColumns;
     // A number cell of NumberFields (its trimmed text) that is flagged: drawn in red, and counted

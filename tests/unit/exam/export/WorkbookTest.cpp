@@ -27,8 +27,8 @@ protected:
         exporter.Grid = &grid;
         exporter.SheetName = sheetName;
         exporter.NumberFields = {"TTTT"}; // fields match without regard to case
-        exporter.ExtraColumns = {{gbk::fromUtf8("机构代码"), "110101"},
-                                 {gbk::fromUtf8("机构名称"), gbk::fromUtf8("第一考点")}};
+        exporter.ExtraColumns = {{gbk::fromUtf8("机构代码"), [] { return std::string("110101"); }},
+                                 {gbk::fromUtf8("机构名称"), [] { return gbk::fromUtf8("第一考点"); }}};
         exporter.SendToFile(file, true);
     }
 
@@ -57,7 +57,8 @@ TEST_F(WorkbookExport, ReadsBackAsTheGridShowsTheList)
 
     const WorkbookContent book = readBack(dir / "list.xlsx");
     EXPECT_EQ(book.sheets, std::vector<std::string>{"第一考点"});
-    EXPECT_EQ(book.frozenAt, "A2"); // the title row stays in view
+    EXPECT_EQ(book.frozenAt, "A2");      // the title row stays in view
+    EXPECT_EQ(book.autoFilter, "A1:E5"); // over the titles and the records
     const std::map<std::string, Cell> expected = {
         {"A1", {'s', true, "准考证号"}},  {"B1", {'s', true, "主观题分数"}},    {"C1", {'s', true, "姓名"}},
         {"D1", {'s', true, "机构代码"}},  {"E1", {'s', true, "机构名称"}},      {"A2", {'s', false, "411010110001"}},
