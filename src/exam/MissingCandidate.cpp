@@ -10,8 +10,9 @@ namespace skorvin::exam {
 
 std::string missingCandidateSql(const std::string& number)
 {
-    // The list statement's own conditions, so that a number it can never list is not "hidden".
-    return "select tttt from t_omr where zkzh=" + text::quoted(number) + " and " + kListedCandidates;
+    // The list statement's level; its absence condition is told apart below, so that an absent
+    // candidate is named as such rather than as nobody.
+    return "select tttt,qk from t_omr where zkzh=" + text::quoted(number) + " and zkzh like '4%'";
 }
 
 MissingCandidate explainMissingCandidate(ado::TADOConnection& connection, const ado::TCustomADODataSet& list,
@@ -25,6 +26,13 @@ MissingCandidate explainMissingCandidate(ado::TADOConnection& connection, const 
     MissingCandidate missing;
     if (read.isEmpty())
         return missing;
+    // Absent as the list statement reads it: UPPER(qk)='Q'.
+    const ado::FieldValue qk = read.fieldValue("qk");
+    if (qk && text::upperAscii(*qk) == "Q") {
+        missing.organisation = candidateOrganisation(tree, siteCodeLen, wanted);
+        missing.kind = MissingCandidate::Kind::Absent;
+        return missing;
+    }
     if (list.active()) {
         // The copy sees every row of the snapshot, also those the display choice hides.
         auto copy = list.cloneReadOnly();

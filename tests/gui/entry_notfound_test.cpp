@@ -22,13 +22,14 @@ using skorvin::ui::toQString;
 namespace {
 
 enum class Which {
-    Scored,         // a scored candidate of the province, while 未登分 is chosen
-    Unscored,       // an unscored candidate of the province, while 已登分 is chosen
-    OtherProvince,  // a candidate of another province
-    AddedAfterList, // a candidate of the province written after the list was read
-    Absent,         // a candidate marked absent, whom no list shows
-    OtherLevel,     // a number of another level
-    Unknown,        // a number nobody has
+    Scored,          // a scored candidate of the province, while 未登分 is chosen
+    Unscored,        // an unscored candidate of the province, while 已登分 is chosen
+    OtherProvince,   // a candidate of another province
+    AddedAfterList,  // a candidate of the province written after the list was read
+    Absent,          // a candidate marked absent ('Q'), whom no list shows
+    AbsentLowerCase, // marked 'q', which the list statement reads as absent too
+    OtherLevel,      // a number of another level
+    Unknown,         // a number nobody has
 };
 
 // The first listed (level-4, present) candidate whose number is not in province 11.
@@ -61,6 +62,7 @@ private slots:
             row("another organisation", 0, Which::OtherProvince);
             row("written after the list was read", 2, Which::AddedAfterList);
             row("absent", 2, Which::Absent);
+            row("absent, marked in lower case", 0, Which::AbsentLowerCase);
             row("another level", 2, Which::OtherLevel);
             row("nowhere", 0, Which::Unknown);
         }
@@ -108,7 +110,12 @@ private slots:
                            .arg(toQString(number), w.siteText(number));
             break;
         case Which::Absent:
-            number = samples.absentUpper.zkzh;
+        case Which::AbsentLowerCase:
+            number = Which(which) == Which::Absent ? samples.absentUpper.zkzh : samples.absentLower.zkzh;
+            QVERIFY(!w.siteText(number).isEmpty());
+            expected = QStringLiteral("准考证号 %1 的考生记为缺考（属于“%2”），缺考的考生不在任何列表中，不能登分。"
+                                      "如试卷上有分数，请核对缺考记录。")
+                           .arg(toQString(number), w.siteText(number));
             break;
         case Which::OtherLevel:
             number = samples.otherLevel.zkzh;

@@ -49,6 +49,10 @@ QString notFoundText(const exam::MissingCandidate& missing, const std::string& n
     case Kind::Elsewhere:
         return QStringLiteral("准考证号 %1 的考生属于“%2”，不在当前列表中。请在机构列表中选择该机构。")
             .arg(shown, toQString(tree.node(missing.organisation).text));
+    case Kind::Absent:
+        return QStringLiteral("准考证号 %1 的考生记为缺考（属于“%2”），缺考的考生不在任何列表中，不能登分。"
+                              "如试卷上有分数，请核对缺考记录。")
+            .arg(shown, missing.organisation >= 0 ? toQString(tree.node(missing.organisation).text) : QString());
     case Kind::Nowhere:
         break;
     }
