@@ -134,7 +134,7 @@ private slots:
         QVERIFY2(w.recorder.boxes().empty(), qPrintable(w.recorder.texts().join(QStringLiteral(" | "))));
         QCOMPARE(w.recorder.saveRequests().size(), std::size_t{1});
         const auto& request = w.recorder.saveRequests().front();
-        QCOMPARE(request.filter, QStringLiteral("*.txt;;Excel 工作簿 (*.xlsx)"));
+        QCOMPARE(request.filter, QStringLiteral("文本文件 (*.txt);;Excel 工作簿 (*.xlsx)"));
         const QString proposed = request.proposedName;
         const auto proposal = [&w](const QString& date) {
             return w.panel(0) + QStringLiteral("四级登分(%1)").arg(date).replace(QLatin1Char('/'), QLatin1Char('-'));

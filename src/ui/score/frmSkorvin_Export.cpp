@@ -33,7 +33,7 @@ void TfrmSkorvin::btnExportClick()
     // The text type first, no default extension, no question before an existing file is replaced.
     const QString workbookType = QStringLiteral("Excel 工作簿 (*.xlsx)");
     const Dialogs::SaveChoice chosen = Replaceable<Dialogs>::inForce().saveFileOfType(
-        ownerWindow(), proposed, QStringLiteral("*.txt;;") + workbookType);
+        ownerWindow(), proposed, QStringLiteral("文本文件 (*.txt);;") + workbookType);
     if (chosen.fileName.isEmpty())
         return;
     const bool workbook = chosen.filter == workbookType;
