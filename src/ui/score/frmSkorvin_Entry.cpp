@@ -106,7 +106,7 @@ bool TfrmSkorvin::LocateCandidate(OfferHidden offerHidden)
     note({});
     DataGrid1->unmarkCurrentRow();
     const std::string number = boxText(edtZKZ);
-    if (!session_.locate(number) && !(offerHidden == OfferHidden::Yes && showHiddenCandidate(number))) {
+    if (!session_.locate(number) && !explainNotFound(number, offerHidden)) {
         focusAndSelect(edtZKZ);
         return false;
     }
@@ -116,13 +116,13 @@ bool TfrmSkorvin::LocateCandidate(OfferHidden offerHidden)
     return true;
 }
 
-bool TfrmSkorvin::showHiddenCandidate(const std::string& number)
+bool TfrmSkorvin::explainNotFound(const std::string& number, OfferHidden offerHidden)
 {
     // Set before the statement runs, so that its failure's error box also leaves the focus here.
     focusAndSelect(edtZKZ);
     const exam::MissingCandidate missing = session_.explainMissing(number, orgTree_);
     const QString why = notFoundText(missing, number, orgTree_, verifying_);
-    if (missing.kind != exam::MissingCandidate::Kind::Hidden) {
+    if (missing.kind != exam::MissingCandidate::Kind::Hidden || offerHidden == OfferHidden::No) {
         ShowInfo(why);
         return false;
     }

@@ -111,9 +111,9 @@ private:
     // only explained (a save, which must not go on to a score the operator has not seen).
     enum class OfferHidden { No, Yes };
     bool LocateCandidate(OfferHidden offerHidden = OfferHidden::No);
-    // A number the list does not show: says why; for a candidate hidden by 显示 asks to show 所有,
-    // and true when the operator agreed and the list is now on the candidate.
-    bool showHiddenCandidate(const std::string& number);
+    // A number the list does not show: says why; for a candidate hidden by 显示, where offered,
+    // asks to show 所有, and true when the operator agreed and the list is now on the candidate.
+    bool explainNotFound(const std::string& number, OfferHidden offerHidden);
     // Esc in 分数 puts the located candidate's score back, selected; in 准考证号 it selects the number.
     void entryBoxEscape();
     bool ValidateEntry();
