@@ -113,15 +113,21 @@ void TfrmSkorvin::buildLayout()
     StatusPanel0 = make<QLabel>("StatusPanel0");
     StatusPanel0->setFixedWidth(200);
     StatusPanel1 = make<QLabel>("StatusPanel1");
-    StatusPanel1->setMinimumWidth(50);
     StatusBar1->addWidget(StatusPanel0);
     // The last panel reaches to the right edge, so the whole row count stays readable.
     StatusBar1->addWidget(StatusPanel1, 1);
+    // Never narrower than a national count (in the window's font, once it is in the bar), so that
+    // the sections added after it give way first.
+    StatusPanel1->setMinimumWidth(
+        std::max(50, StatusPanel1->fontMetrics().horizontalAdvance(QStringLiteral("考生数：12345/67890"))));
     // The maximum in force, so the operator knows it before a score is refused.
     StatusMaximum = make<QLabel>("StatusMaximum");
+    // The first to give way where the bar is short (the design size): the count stays whole.
+    StatusMaximum->setMinimumWidth(1);
     StatusBar1->addWidget(StatusMaximum);
     // What the last action did, after the count and before the keys.
     StatusNote = make<QLabel>("StatusNote");
+    StatusNote->setMinimumWidth(1); // a long path gives way too
     StatusBar1->addWidget(StatusNote);
     // The keys no button names, always in sight at the right end.
     StatusKeys = make<QLabel>("StatusKeys", QStringLiteral("Ctrl+P 打印 · Ctrl+J 登分日志 · Ctrl+Z 撤销 · F5 刷新"));
