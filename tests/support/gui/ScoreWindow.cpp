@@ -2,6 +2,8 @@
 
 #include "plain/TempDir.hpp"
 #include "platform/Gbk.hpp"
+#include "platform/Text.hpp"
+#include "ui/common/GbkText.hpp"
 #include "ui/grid/TDataGrid.hpp"
 
 #include <QCoreApplication>
@@ -89,8 +91,7 @@ QString ScoreWindow::siteText(const std::string& number) const
 {
     const QAbstractItemModel* nodes = tree->model();
     const QModelIndexList found =
-        nodes->match(nodes->index(0, 0), Qt::DisplayRole,
-                     QString::fromLatin1(number.size() > 4 ? number.substr(4, 6) : std::string()) + QLatin1Char('-'), 1,
+        nodes->match(nodes->index(0, 0), Qt::DisplayRole, ui::toQString(text::mid(number, 5, 6)) + QLatin1Char('-'), 1,
                      Qt::MatchStartsWith | Qt::MatchRecursive);
     return found.isEmpty() ? QString() : nodeText(found.front());
 }
