@@ -78,6 +78,9 @@ report::BuiltReport buildSheet(ado::TADODataSet& list)
             return text::trim(list.fieldValue(xm).value_or(""));
         if (name == "FS")
             return text::trim(list.fieldValue(tttt).value_or(""));
+        // The mark beside a score above the maximum: this list's scores are all within it.
+        if (name == "FSFLAG")
+            return std::string();
         return std::nullopt;
     };
     return report.PrepareReport().pages;

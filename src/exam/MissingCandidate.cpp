@@ -1,38 +1,18 @@
 #include "exam/MissingCandidate.hpp"
 
 #include "exam/CandidateList.hpp"
-#include "exam/KDTree.hpp"
+#include "exam/CandidateOrganisation.hpp"
 
 #include "platform/Text.hpp"
 #include "platform/recordset/TCustomADODataSet.hpp"
 
 namespace skorvin::exam {
 
-namespace {
-
-// The node of the deepest organisation whose code the number carries: its exam site, else its
-// province, else the national root, which lists everyone.
-int organisationOf(const OrgTree& tree, int siteCodeLen, const std::string& number)
-{
-    const std::string site = text::mid(number, 5, siteCodeLen);
-    if (siteCodeLen > 0 && static_cast<int>(site.size()) == siteCodeLen) {
-        if (const int node = SelectOrgNode(tree, 3, site); node >= 0)
-            return node;
-    }
-    const std::string province = text::mid(number, 5, 2);
-    if (province.size() == 2) {
-        if (const int node = SelectOrgNode(tree, 1, province); node >= 0)
-            return node;
-    }
-    return SelectOrgNode(tree, 0, {});
-}
-
-} // namespace
-
 std::string missingCandidateSql(const std::string& number)
 {
-    // The list statement's own conditions, so that a number it can never list is not "hidden".
-    return "select tttt from t_omr where zkzh=" + text::quoted(number) + " and " + kListedCandidates;
+    // The list statement's level; its absence condition is told apart below, so that an absent
+    // candidate is named as such rather than as nobody.
+    return "select tttt,qk from t_omr where zkzh=" + text::quoted(number) + " and zkzh like '4%'";
 }
 
 MissingCandidate explainMissingCandidate(ado::TADOConnection& connection, const ado::TCustomADODataSet& list,
@@ -46,6 +26,13 @@ MissingCandidate explainMissingCandidate(ado::TADOConnection& connection, const 
     MissingCandidate missing;
     if (read.isEmpty())
         return missing;
+    // Absent as the list statement reads it: UPPER(qk)='Q'.
+    const ado::FieldValue qk = read.fieldValue("qk");
+    if (qk && text::upperAscii(*qk) == "Q") {
+        missing.organisation = candidateOrganisation(tree, siteCodeLen, wanted);
+        missing.kind = MissingCandidate::Kind::Absent;
+        return missing;
+    }
     if (list.active()) {
         // The copy sees every row of the snapshot, also those the display choice hides.
         auto copy = list.cloneReadOnly();
@@ -56,7 +43,7 @@ MissingCandidate explainMissingCandidate(ado::TADOConnection& connection, const 
             return missing;
         }
     }
-    missing.organisation = organisationOf(tree, siteCodeLen, wanted);
+    missing.organisation = candidateOrganisation(tree, siteCodeLen, wanted);
     missing.kind = missing.organisation >= 0 ? MissingCandidate::Kind::Elsewhere : MissingCandidate::Kind::Nowhere;
     return missing;
 }

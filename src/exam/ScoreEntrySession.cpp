@@ -10,6 +10,8 @@
 #include "platform/Gbk.hpp"
 #include "platform/Text.hpp"
 
+#include <unordered_map>
+
 namespace skorvin::exam {
 
 namespace {
@@ -231,7 +233,7 @@ ScoreEntrySession::ChangeOutcome ScoreEntrySession::writeScore(const JournalEven
 {
     const ScoreApplied applied = applyJournaled(event, change);
     if (applied.kind == ScoreApplied::Kind::Applied) {
-        journal_.pushSave({organisation_, change.zkzh, applied.stored, *change.score});
+        journal_.pushSave({organisation_, change.zkzh, applied.stored, *change.score, Main_AdoSet.fieldText("xm")});
         // The database has the score; the list's own copy of the row follows it, and the counts
         // move from the score they counted.
         putListScore(change.score);
@@ -342,17 +344,34 @@ void ScoreEntrySession::exportList(ExportGrid& grid, const std::filesystem::path
     ExportGridToFile(exportClassOf<TDataGridExportAsText>, grid, fileName, true);
 }
 
-void ScoreEntrySession::exportWorkbook(ExportGrid& grid, const std::filesystem::path& fileName)
+void ScoreEntrySession::exportWorkbook(ExportGrid& grid, const OrgTree& tree, const std::filesystem::path& fileName)
 {
     // A node's text is its code, "-" and its name ("110101-第一考点").
-    const std::size_t dash = organisation_.find('-');
-    const std::string code = organisation_.substr(0, dash);
-    const std::string name = dash == std::string::npos ? std::string() : organisation_.substr(dash + 1);
+    const auto nameOf = [](const std::string& nodeText) {
+        const std::size_t dash = nodeText.find('-');
+        return dash == std::string::npos ? std::string() : nodeText.substr(dash + 1);
+    };
+    // Each row names its own exam site, by the code its number carries as the list statement reads
+    // it, so that a province's list can be subtotalled by site. Looked up once per site, not per row.
+    const int codeLength = state_.SiteCodeLen;
+    std::unordered_map<std::string, std::string> sites;
+    for (const OrgNode& node : tree.nodes())
+        if (node.level == 3)
+            sites.emplace(text::left(node.text, codeLength), nameOf(node.text));
+    const auto siteCode = [this, codeLength, zkzh = Main_AdoSet.fieldIndex("zkzh")] {
+        return text::mid(Main_AdoSet.fieldValue(zkzh).value_or(""), 5, codeLength);
+    };
+    const auto siteName = [&sites, &siteCode] {
+        const auto site = sites.find(siteCode());
+        return site == sites.end() ? std::string() : site->second;
+    };
+    const std::string listedName = nameOf(organisation_);
     TDataGridExportAsWorkbook exporter;
     exporter.Grid = &grid;
-    exporter.SheetName = name.empty() ? organisation_ : name;
+    exporter.SheetName = listedName.empty() ? organisation_ : listedName;
     exporter.NumberFields = {"tttt"};
-    exporter.ExtraColumns = {{gbk::fromUtf8("机构代码"), code}, {gbk::fromUtf8("机构名称"), name}};
+    exporter.AboveMaximum = [this](const std::string& score) { return aboveMaximum_.above(score); };
+    exporter.ExtraColumns = {{gbk::fromUtf8("机构代码"), siteCode}, {gbk::fromUtf8("机构名称"), siteName}};
     exporter.SendToFile(fileName, true);
 }
 
@@ -372,15 +391,21 @@ SheetFeed ScoreEntrySession::sheetFeed()
             return text::trim(field < 0 ? Main_AdoSet.fieldText(name) : Main_AdoSet.fieldValue(field).value_or(""));
         };
     };
-    const auto value = [zkzh = trimmed("zkzh"), xm = trimmed("xm"),
-                        tttt = trimmed("tttt")](const std::string& name) -> std::optional<std::string> {
-        // Exactly these three; every other name is the engine's to resolve.
+    // Beside a score above the maximum; the sheet counts the rows that have it.
+    const auto flag = [this, mark = gbk::fromUtf8("超满分"), tttt = trimmed("tttt")] {
+        return aboveMaximum_.above(tttt()) ? mark : std::string();
+    };
+    const auto value = [zkzh = trimmed("zkzh"), xm = trimmed("xm"), tttt = trimmed("tttt"),
+                        flag](const std::string& name) -> std::optional<std::string> {
+        // Exactly these four; every other name is the engine's to resolve.
         if (name == "ZKZH")
             return zkzh();
         if (name == "XM")
             return xm();
         if (name == "FS")
             return tttt();
+        if (name == "FSFLAG")
+            return flag();
         return std::nullopt;
     };
     return {reportTitle_,

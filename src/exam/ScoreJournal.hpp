@@ -37,6 +37,7 @@ struct UndoableSave {
     std::string number;
     ado::FieldValue before; // what the undo writes back
     std::string after;      // what the database must still hold for the undo to go ahead unasked
+    std::string name;       // the candidate's name as listed, for the operator's question
 };
 
 // The trail of one score window: every save and undo appended to the journal file, and this

@@ -14,8 +14,9 @@ struct SheetFeed {
     int rowCount = 0;
     std::function<void()> first;
     std::function<void()> next;
-    // The current row's value of a name the sheet asks for: ZKZH, XM and FS trimmed; nullopt
-    // leaves every other name to the report engine.
+    // The current row's value of a name the sheet asks for: ZKZH, XM and FS trimmed, and FSFLAG
+    // "超满分" for a score above the maximum ("" otherwise); nullopt leaves every other name to the
+    // report engine.
     std::function<std::optional<std::string>(const std::string& name)> value;
 };
 

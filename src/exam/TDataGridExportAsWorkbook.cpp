@@ -104,6 +104,8 @@ struct TDataGridExportAsWorkbook::Book {
     lxw_worksheet* sheet = nullptr;
     lxw_format* bold = nullptr;
     lxw_format* text = nullptr;
+    lxw_format* flagged = nullptr; // a score above the maximum
+    std::int64_t flaggedCount = 0;
     lxw_row_t row = 0;
     std::size_t rowsWithCells = 0;   // the rows the sheet holds: a row of empty cells is not written
     lxw_col_t column = 0;            // the next cell's column in the row being written
@@ -189,10 +191,25 @@ void TDataGridExportAsWorkbook::SendToFile(const fs::path& fileName, bool export
     format_set_bold(book.bold);
     book.text = workbook_add_format(book.workbook);
     format_set_num_format(book.text, "@");
-    if (!book.sheet || !book.bold || !book.text)
+    book.flagged = workbook_add_format(book.workbook);
+    format_set_font_color(book.flagged, LXW_COLOR_RED);
+    format_set_bg_color(book.flagged, 0xFFE0E0);
+    if (!book.sheet || !book.bold || !book.text || !book.flagged)
         throw EWriteError(fileMessage("Cannot write file", fileName, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
 
     SendRows(exportAll);
+    // Over the title row and the records, not the footer rows or the count after them.
+    const lxw_row_t lastRecord = static_cast<lxw_row_t>(rows);
+    if (!book.widths.empty())
+        book.check(worksheet_autofilter(book.sheet, 0, 0, lastRecord, static_cast<lxw_col_t>(book.widths.size() - 1)));
+    if (AboveMaximum) {
+        // After a blank row, so that the count is never taken for a candidate's row.
+        book.nextRow();
+        book.column = 0;
+        putText(gbk::fromUtf8("超出满分值"), book.bold);
+        book.check(
+            worksheet_write_number(book.sheet, book.row, book.column, static_cast<double>(book.flaggedCount), nullptr));
+    }
 
     for (std::size_t column = 0; column < book.widths.size(); ++column) {
         const double width = static_cast<double>(std::min(book.widths[column] + 2, kMaxWidth));
@@ -268,7 +285,7 @@ void TDataGridExportAsWorkbook::PutFooterCell(int, int, int, const std::string& 
 void TDataGridExportAsWorkbook::putExtras(bool titles)
 {
     for (const ExtraColumn& extra : ExtraColumns)
-        putText(titles ? extra.title : extra.text, titles ? book_->bold : book_->text);
+        putText(titles ? extra.title : extra.text(), titles ? book_->bold : book_->text);
 }
 
 void TDataGridExportAsWorkbook::putText(const std::string& gbk, lxw_format* format)
@@ -294,7 +311,9 @@ void TDataGridExportAsWorkbook::putCell(const std::string& gbk, bool asNumber)
     }
     const lxw_col_t at = book.column;
     book.widths[at] = std::max(book.widths[at], trimmed.size());
-    book.checkCell(worksheet_write_number(book.sheet, book.row, at, *number, nullptr));
+    const bool flagged = AboveMaximum && AboveMaximum(trimmed);
+    book.flaggedCount += flagged ? 1 : 0;
+    book.checkCell(worksheet_write_number(book.sheet, book.row, at, *number, flagged ? book.flagged : nullptr));
     ++book.column;
 }
 

@@ -4,6 +4,7 @@
 #include "exam/TDataGridExport.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ struct lxw_format;
 
 namespace skorvin::exam {
 
-// One sheet: a bold title row that stays in view when the sheet scrolls, a row per record,
+// One sheet: a bold title row that stays in view when the sheet scrolls and carries an
+// autofilter over the rows, a row per record,
 // then the footer rows. Every cell is text (an admission number keeps all its digits),
 // but the cells of NumberFields that hold a decimal number are numbers; an empty text is
 // an empty cell. Each column is as wide as its longest text. The rows stream through a
@@ -37,12 +39,16 @@ public:
     std::string SheetName;
     // The fields whose cells are numbers when they hold one (the score).
     std::vector<std::string> NumberFields;
-    // Columns after the grid's, with the same text on every row (GBK).
+    // Columns after the grid's: a title, and each row's text (GBK), asked while the dataset is on
+    // that row.
     struct ExtraColumn {
         std::string title;
-        std::string text;
+        std::function<std::string()> text;
     };
     std::vector<ExtraColumn> ExtraColumns;
+    // A number cell of NumberFields (its trimmed text) that is flagged: drawn in red, and counted
+    // in a line "超出满分值" after the rows. Unset flags nothing and writes no such line.
+    std::function<bool(const std::string& number)> AboveMaximum;
 
 protected:
     void PutPrologue() override;

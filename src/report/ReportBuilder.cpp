@@ -33,6 +33,9 @@ struct CompiledObject {
     std::vector<TextSegment> segments;
     std::uint16_t style = 0;
     bool fixed = false; // no names: the built report holds its one text once
+    // A sheet's sum among its names: the text is finished at the end, when the report's own sum
+    // tells how many decimals every sheet's sum is written with.
+    bool sheetSum = false;
 };
 
 struct CompiledBand {
@@ -107,6 +110,9 @@ private:
                 {{left_ + o.object->rect.x, o.object->rect.y, o.object->rect.width, o.object->rect.height}, o.style});
             o.fixed =
                 std::none_of(o.segments.begin(), o.segments.end(), [](const TextSegment& part) { return part.isName; });
+            o.sheetSum = std::any_of(o.segments.begin(), o.segments.end(), [&](const TextSegment& part) {
+                return part.isName && isSheetSum(part.text, o.object->name);
+            });
             fixedTexts.emplace_back();
             if (o.fixed) {
                 std::string& text = fixedTexts.back().emplace();
@@ -152,6 +158,12 @@ private:
         } catch (const TotalError& e) {
             fail(objectName, e.message());
         }
+    }
+
+    bool isSheetSum(const std::string& name, const std::string& objectName) const
+    {
+        const std::optional<TotalCall> call = totalCall(name, objectName);
+        return call && call->kind == TotalKind::Sum && call->scope == TotalScope::Page;
     }
 
     const TrackedValue* tracked(const std::string& valueName) const
@@ -236,7 +248,7 @@ private:
                     left = true;
                 }
             }
-            if (!left) {
+            if (!left && !compiled.sheetSum) {
                 result_.pages.addText(buffer_);
                 continue;
             }
@@ -266,7 +278,12 @@ private:
             std::uint32_t length = 0;
             std::memcpy(&length, namesLeft_.data() + at, sizeof length);
             at += sizeof length;
-            if (length != kLeft) {
+            if (length != kLeft && isSheetSum(segment.text, objectName)) {
+                // The sheet's sum in the report's format: "310.0" beside another sheet's "341.5".
+                const std::optional<TotalCall> call = totalCall(segment.text, objectName);
+                text += tracked(call->valueName)->report.inSumFormat(std::string_view(namesLeft_).substr(at, length));
+                at += length;
+            } else if (length != kLeft) {
                 text.append(namesLeft_, at, length);
                 at += length;
             } else if (std::optional<TotalCall> call = totalCall(segment.text, objectName)) {

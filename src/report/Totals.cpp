@@ -119,4 +119,10 @@ std::string Totals::text(TotalKind kind) const
     return {};
 }
 
+std::string Totals::inSumFormat(std::string_view partSum) const
+{
+    const std::optional<double> number = parseFloat(partSum);
+    return number ? fixed(*number, decimals_) : std::string(partSum);
+}
+
 } // namespace skorvin::report

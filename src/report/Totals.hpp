@@ -45,6 +45,9 @@ public:
     // added, the average (of the rows with a value) with two; the average of none is empty.
     // A sum or average over a value that is not a decimal number throws TotalError.
     std::string text(TotalKind kind) const;
+    // A sum over part of these rows (a sheet's, as text() wrote it) with as many decimals as this
+    // sum has, so that the parts read in one format; a text that is no number stays as it is.
+    std::string inSumFormat(std::string_view partSum) const;
 
 private:
     std::int64_t rows_ = 0;

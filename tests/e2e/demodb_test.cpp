@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -174,6 +175,40 @@ TEST(DemoDb, SummaryCountsMatchTheRows)
     EXPECT_GT(scoredShare, 0.2);
     EXPECT_LT(scoredShare, 0.4);
     EXPECT_GT(summary.absent, 0);
+}
+
+// Whatever the size asked for, the whole country's sites hold what real sites hold, tens to a few
+// hundred candidates, not a handful each; a few are absent and a few scores are above the
+// maximum of 40, so that the window shows them.
+TEST(DemoDb, SitesOfRealisticSizeWithAbsencesAndScoresAboveTheMaximum)
+{
+    for (const std::int64_t candidates : {2000, 20000}) {
+        SCOPED_TRACE(candidates);
+        DemoDb db(withSize(OrgSize::Full, candidates));
+        auto owned = openDb(db);
+        auto& connection = *owned;
+        std::vector<std::int64_t> sizes;
+        for (const auto& [code, counts] : db.summary().sites)
+            sizes.push_back(counts.listed);
+        std::sort(sizes.begin(), sizes.end());
+        ASSERT_FALSE(sizes.empty());
+        const std::int64_t median = sizes[sizes.size() / 2];
+        EXPECT_GE(median, 30);
+        EXPECT_LE(median, 300);
+        EXPECT_LE(sizes.back(), 400);
+        // The capital's list shows several sites, each a real one.
+        EXPECT_GE(queryCount(connection, "select count(distinct substr(zkzh,5,6)) from t_omr where "
+                                         "substr(zkzh,5,2)='11'"),
+                  2);
+        EXPECT_GT(db.summary().absent, 0);
+        EXPECT_GT(queryCount(connection, "select count(*) from t_omr where zkzh like '4%' and tttt<>'' and "
+                                         "cast(tttt as real)>40"),
+                  0);
+        EXPECT_LT(queryCount(connection, "select count(*) from t_omr where zkzh like '4%' and tttt<>'' and "
+                                         "cast(tttt as real)>40") *
+                      20,
+                  db.summary().counts(0, "00").scored);
+    }
 }
 
 TEST(DemoDb, SamplesAreWhatTheyClaim)

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dataSet.setRecordCount(3);
     report.addDataSet(&dataSet);
     report.OnGetValue = [](const std::string& name) -> std::optional<std::string> {
-        if (name == "ZKZH" || name == "XM" || name == "FS")
+        if (name == "ZKZH" || name == "XM" || name == "FS" || name == "FSFLAG")
             return name;
         return std::nullopt;
     };

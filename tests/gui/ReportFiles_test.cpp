@@ -12,6 +12,8 @@
 #include "ui/preview/ReportPreview.hpp"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -48,6 +50,30 @@ private:
 
 private slots:
     void initTestCase() { QVERIFY(home_.isValid()); }
+
+    // Before any report file was saved, where the current folder (the program's) takes no file
+    // (here /proc, which nobody writes): the .rpages and the PDF dialogs propose the title in the
+    // user's documents folder.
+    void proposesDocumentsWhereTheCurrentFolderTakesNoFile()
+    {
+        RecordingDialogs dialogs;
+        RecordingReportWindows windows;
+        RecordingPrinters printers(QStringList{}, true);
+        skorvin::report::TReport source("Report1");
+        source.setTitle(skorvin::gbk::fromUtf8(kTitle.toStdString()));
+        ReportPreview preview(sheets(1), &source);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral("/proc")));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+
+        QTest::keyClick(preview.view(), Qt::Key_S, Qt::ControlModifier);
+        windows.queuePrint(PrintChoice{});
+        preview.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+        QCOMPARE(dialogs.saveRequests().size(), std::size_t{2});
+        QCOMPARE(dialogs.saveRequests()[0].proposedName, documents.filePath(kTitle + QStringLiteral(".rpages")));
+        QCOMPARE(dialogs.saveRequests()[1].proposedName, documents.filePath(kTitle + QStringLiteral(".pdf")));
+    }
 
     // Ctrl+S proposes the title in the folder last used; an existing file asks first, No opens
     // the dialog again and writes nothing, Yes replaces it.

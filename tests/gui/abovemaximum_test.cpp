@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <QLabel>
+
 #include <QAbstractButton>
 #include <QImage>
 #include <QLineEdit>
@@ -93,6 +95,9 @@ private slots:
         Fixture w;
         for (const std::string& number : {w.above, w.halfAbove, w.atMaximum, w.notANumber})
             QCOMPARE(number.substr(4, 2), std::string("11"));
+        // The maximum in force is in sight before any score is refused.
+        auto* maximum = w.child<QLabel>("StatusMaximum");
+        QCOMPARE(maximum->text(), QStringLiteral("满分值：40"));
         // 未登分 lists no score at all.
         QCOMPARE(w.flagged(), QString());
         QVERIFY(w.red().empty());
@@ -139,6 +144,7 @@ private slots:
 
         // A new maximum: 20 flags everything above the scores of 20; 41 nothing.
         w.setMaximum(QStringLiteral("20"));
+        QCOMPARE(maximum->text(), QStringLiteral("满分值：20"));
         QCOMPARE(w.red(), (std::set<std::string>{w.above, w.halfAbove, w.atMaximum}));
         QCOMPARE(w.flagged(), QStringLiteral("　超出满分值：3"));
         w.setMaximum(QStringLiteral("41"));

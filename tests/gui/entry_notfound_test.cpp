@@ -2,10 +2,10 @@
 // the box tells the candidate hidden by 显示, the candidate of another organisation and the
 // number that exists nowhere apart, with one statement; a number found runs none.
 #include "gui/EntryWindow.hpp"
-#include "platform/Text.hpp"
 #include "platform/connection/TADOConnection.hpp"
 #include "ui/common/GbkText.hpp"
 #include "ui/grid/TDataGrid.hpp"
+#include "ui/widgets/TRadioGroup.hpp"
 
 #include <QtTest>
 
@@ -22,13 +22,14 @@ using skorvin::ui::toQString;
 namespace {
 
 enum class Which {
-    Scored,         // a scored candidate of the province, while 未登分 is chosen
-    Unscored,       // an unscored candidate of the province, while 已登分 is chosen
-    OtherProvince,  // a candidate of another province
-    AddedAfterList, // a candidate of the province written after the list was read
-    Absent,         // a candidate marked absent, whom no list shows
-    OtherLevel,     // a number of another level
-    Unknown,        // a number nobody has
+    Scored,          // a scored candidate of the province, while 未登分 is chosen
+    Unscored,        // an unscored candidate of the province, while 已登分 is chosen
+    OtherProvince,   // a candidate of another province
+    AddedAfterList,  // a candidate of the province written after the list was read
+    Absent,          // a candidate marked absent ('Q'), whom no list shows
+    AbsentLowerCase, // marked 'q', which the list statement reads as absent too
+    OtherLevel,      // a number of another level
+    Unknown,         // a number nobody has
 };
 
 // The first listed (level-4, present) candidate whose number is not in province 11.
@@ -38,16 +39,6 @@ std::string otherProvinceNumber(const EntryWindow& w)
                                      "select min(zkzh) from t_omr where zkzh like '4%' and qk Is Null "
                                      "and SubString(zkzh,5,2) <> '11'")
         .value();
-}
-
-// The tree's text of the exam site whose code the number carries (generation 2: six characters).
-QString siteText(const EntryWindow& w, const std::string& number)
-{
-    const QAbstractItemModel* nodes = w.tree->model();
-    const QModelIndexList found =
-        nodes->match(nodes->index(0, 0), Qt::DisplayRole, toQString(skorvin::text::mid(number, 5, 6)) + "-", 1,
-                     Qt::MatchStartsWith | Qt::MatchRecursive);
-    return found.isEmpty() ? QString() : skorvin::test::nodeText(found.front());
 }
 
 } // namespace
@@ -71,6 +62,7 @@ private slots:
             row("another organisation", 0, Which::OtherProvince);
             row("written after the list was read", 2, Which::AddedAfterList);
             row("absent", 2, Which::Absent);
+            row("absent, marked in lower case", 0, Which::AbsentLowerCase);
             row("another level", 2, Which::OtherLevel);
             row("nowhere", 0, Which::Unknown);
         }
@@ -113,12 +105,17 @@ private slots:
                 other.open();
                 other.execute("insert into t_omr (zkzh) values (?)", {number});
             }
-            QVERIFY(!siteText(w, number).isEmpty());
+            QVERIFY(!w.siteText(number).isEmpty());
             expected = QStringLiteral("准考证号 %1 的考生属于“%2”，不在当前列表中。请在机构列表中选择该机构。")
-                           .arg(toQString(number), siteText(w, number));
+                           .arg(toQString(number), w.siteText(number));
             break;
         case Which::Absent:
-            number = samples.absentUpper.zkzh;
+        case Which::AbsentLowerCase:
+            number = Which(which) == Which::Absent ? samples.absentUpper.zkzh : samples.absentLower.zkzh;
+            QVERIFY(!w.siteText(number).isEmpty());
+            expected = QStringLiteral("准考证号 %1 的考生记为缺考（属于“%2”），缺考的考生不在任何列表中，不能登分。"
+                                      "如试卷上有分数，请核对缺考记录。")
+                           .arg(toQString(number), w.siteText(number));
             break;
         case Which::OtherLevel:
             number = samples.otherLevel.zkzh;
@@ -132,20 +129,64 @@ private slots:
         int statements = 0;
         w.connection.setStatementListener([&statements](const std::string&) { ++statements; });
 
+        // A hidden candidate's box offers to show 所有; here the operator declines.
+        const bool hidden = Which(which) == Which::Scored || Which(which) == Which::Unscored;
+        if (hidden) {
+            expected += QStringLiteral("\n\n是否改为显示“所有”并转到该考生？");
+            w.recorder.queueAnswer(false);
+        }
         w.edtZKZ->setFocus();
         w.edtZKZ->selectAll();
         QTest::keyClicks(w.edtZKZ, toQString(number));
         QTest::keyClick(w.edtZKZ, Qt::Key_Return);
 
         QCOMPARE(w.recorder.texts(), QStringList{expected});
-        QCOMPARE(w.recorder.boxes().front().caption, QStringLiteral("信息"));
-        QCOMPARE(w.recorder.boxes().front().icon, Dialogs::Icon::Information);
+        QCOMPARE(w.recorder.boxes().front().caption, hidden ? QStringLiteral("确认") : QStringLiteral("信息"));
+        QCOMPARE(w.recorder.boxes().front().icon, hidden ? Dialogs::Icon::Question : Dialogs::Icon::Information);
+        QCOMPARE(w.child<skorvin::ui::TRadioGroup>("RadioGroup1")->itemIndex(), choice);
         QCOMPARE(statements, 1);
         // The list stays where it was; the number is selected for the next one.
         QCOMPARE(w.grid->dataSet()->recNo(), rowBefore);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtZKZ));
         QCOMPARE(w.edtZKZ->selectedText(), toQString(number));
         QCOMPARE(w.beeps.count(), 0);
+    }
+
+    void hiddenCandidateIsShownFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("scored");
+        QTest::newRow("scored, hidden by 未登分") << 0 << true;
+        QTest::newRow("unscored, hidden by 已登分") << 1 << false;
+    }
+
+    // Picking up a sheet keyed halfway: Enter on the box that names a hidden candidate shows 所有
+    // and goes on to the candidate, whose score is ready to be keyed over.
+    void hiddenCandidateIsShownFromTheKeyboard()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, scored);
+        EntryWindow w;
+        auto* radio = w.child<skorvin::ui::TRadioGroup>("RadioGroup1");
+        radio->setItemIndex(choice);
+        const auto& samples = w.db.summary().samples;
+        const std::string number = scored ? samples.scored.zkzh : samples.unscored.zkzh;
+
+        w.edtZKZ->setFocus();
+        w.edtZKZ->selectAll();
+        QTest::keyClicks(w.edtZKZ, toQString(number));
+        QTest::keyClick(w.edtZKZ, Qt::Key_Return);
+
+        QCOMPARE(w.recorder.boxes().size(), std::size_t{1});
+        QVERIFY(w.recorder.boxes().front().defaultYes);
+        QCOMPARE(radio->itemIndex(), 2);
+        QCOMPARE(w.grid->dataSet()->currentViewRow(), w.viewRowOf(number));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtFS));
+        QCOMPARE(w.edtFS->selectedText(), scored ? QStringLiteral("35") : QString());
+        QTest::keyClicks(w.edtFS, QStringLiteral("36"));
+        QTest::keyClick(w.edtFS, Qt::Key_Return);
+        QCOMPARE(w.storedScore(number), std::optional<std::string>("36"));
+        QCOMPARE(w.recorder.boxes().size(), std::size_t{1});
     }
 
     // The ordinary case reads nothing from the database: the explanation is only for a number

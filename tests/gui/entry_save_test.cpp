@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -285,6 +286,41 @@ private slots:
         QCOMPARE(w.listedNumber(0), number);
         const auto* list = w.grid->dataSet();
         QCOMPARE(list->viewValue(0, list->fieldIndex("tttt")).value_or(""), std::string());
+    }
+
+    // A number typed one digit off finds a real neighbour: the operator sees whom it found (name
+    // and site) while keying the score, and whom the score went to after the save, until the next
+    // action, also when the saved row has left the 未登分 list.
+    void namesTheCandidateFoundAndSaved()
+    {
+        EntryWindow w;
+        auto* found = w.child<QLabel>("lblCandidate");
+        auto* saved = w.child<QLabel>("StatusNote");
+        const int row = w.namedRow(1);
+        QVERIFY(row >= 1);
+        const std::string number = w.listedNumber(row);
+        const QString name = toQString(w.listed(row, "xm"));
+        QVERIFY(!w.siteText(number).isEmpty());
+
+        w.edtZKZ->setFocus();
+        w.edtZKZ->selectAll();
+        QTest::keyClicks(w.edtZKZ, toQString(number));
+        QCOMPARE(found->text(), QString());
+        QTest::keyClick(w.edtZKZ, Qt::Key_Return);
+        QCOMPARE(found->text(), name + QStringLiteral("　") + w.siteText(number));
+
+        QTest::keyClicks(w.edtFS, QStringLiteral("31"));
+        QTest::keyClick(w.edtFS, Qt::Key_Return);
+        QCOMPARE(w.viewRowOf(number), -1);
+        QCOMPARE(saved->text(), QStringLiteral("已保存：%1 %2 31").arg(toQString(number), name));
+        // The boxes show the next candidate, whom nobody has located yet.
+        QVERIFY(w.edtZKZ->text() != toQString(number));
+        QCOMPARE(found->text(), QString());
+
+        // The next number looked up is the next action.
+        QTest::keyClick(w.edtZKZ, Qt::Key_Return);
+        QCOMPARE(saved->text(), QString());
+        QVERIFY(!found->text().isEmpty());
     }
 
     void savedRowLeavesOrStaysWithoutRereadingTheList_data()

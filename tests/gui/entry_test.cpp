@@ -113,15 +113,19 @@ private slots:
         QCOMPARE(w.beeps.count(), beeps);
     }
 
-    // Ctrl+V types a character the filters refuse: nothing arrives, with a beep.
-    void ctrlVIsRefused()
+    // Ctrl+A selects the whole text of either box, wherever the caret is, and enters nothing; other
+    // Ctrl combinations still enter nothing, with a beep.
+    void ctrlASelectsTheWholeText()
     {
         EntryWindow w;
-        QApplication::clipboard()->setText(QStringLiteral("4999"));
         for (QLineEdit* box : {w.edtZKZ, w.edtFS}) {
-            box->clear();
-            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(box->text(), QString());
+            box->setText(QStringLiteral("4101"));
+            box->setFocus();
+            box->setCursorPosition(2);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(box->selectedText(), QStringLiteral("4101"));
+            QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+            QCOMPARE(box->text(), QStringLiteral("4101"));
         }
         QCOMPARE(w.beeps.count(), 2);
     }
@@ -310,7 +314,7 @@ private slots:
         QTest::addColumn<bool>("selected");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("result");
-        const QString routes[] = {QStringLiteral("Shift+Insert"), QStringLiteral("menu")};
+        const QString routes[] = {QStringLiteral("Shift+Insert"), QStringLiteral("Ctrl+V"), QStringLiteral("menu")};
         const struct {
             const char* name;
             const char* box;
@@ -363,6 +367,8 @@ private slots:
         QApplication::clipboard()->setText(pasted);
         if (route == QStringLiteral("Shift+Insert")) {
             QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (route == QStringLiteral("Ctrl+V")) {
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         } else {
             // The box's context menu: its paste item, chosen with the keyboard.
             QTimer::singleShot(0, [] {

@@ -14,10 +14,15 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,6 +90,22 @@ class ExportTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A host whose folder takes no file (installed under Program Files; here the current folder is
+    // /proc, which nobody writes): the dialog proposes the name in the user's documents folder.
+    void proposesDocumentsWhereTheCurrentFolderTakesNoFile()
+    {
+        ExportWindow w;
+        w.show();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral("/proc")));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QTest::mouseClick(w.child<QPushButton>("btnExport"), Qt::LeftButton);
+        QCOMPARE(w.recorder.saveRequests().size(), std::size_t{1});
+        const QFileInfo proposed(w.recorder.saveRequests().front().proposedName);
+        QCOMPARE(proposed.absolutePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(proposed.fileName().startsWith(w.panel(0)));
+    }
+
     // 导出 on a scrolled list with a moved column and marked rows: the proposal, the file
     // holding every listed row in the order shown, and the list as it was.
     void exportsTheListAsShown()
@@ -113,7 +134,7 @@ private slots:
         QVERIFY2(w.recorder.boxes().empty(), qPrintable(w.recorder.texts().join(QStringLiteral(" | "))));
         QCOMPARE(w.recorder.saveRequests().size(), std::size_t{1});
         const auto& request = w.recorder.saveRequests().front();
-        QCOMPARE(request.filter, QStringLiteral("*.txt;;Excel 工作簿 (*.xlsx)"));
+        QCOMPARE(request.filter, QStringLiteral("文本文件 (*.txt);;Excel 工作簿 (*.xlsx)"));
         const QString proposed = request.proposedName;
         const auto proposal = [&w](const QString& date) {
             return w.panel(0) + QStringLiteral("四级登分(%1)").arg(date).replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -153,6 +174,10 @@ private slots:
         w.exportWorkbookAs(dir / "list.XLSX");
         QVERIFY2(w.recorder.boxes().empty(), qPrintable(w.recorder.texts().join(QStringLiteral(" | "))));
         QCOMPARE(skorvin::test::namesIn(dir.path()), (std::set<std::string>{"list.XLSX", "名单.xlsx"}));
+        // Where the last file went.
+        QCOMPARE(w.child<QLabel>("StatusNote")->text(),
+                 QStringLiteral("已导出：") +
+                     QDir::toNativeSeparators(QString::fromStdString((dir / "list.XLSX").string())));
 
         std::string why;
         const std::optional<skorvin::test::WorkbookContent> book = skorvin::test::readWorkbook(dir / "名单.xlsx", why);
@@ -162,6 +187,8 @@ private slots:
         const QString name = node.section(QLatin1Char('-'), 1);
         QCOMPARE(book->sheets, std::vector<std::string>{name.toStdString()});
         QCOMPARE(book->frozenAt, std::string("A2"));
+        const int rows = w.grid->model()->rowCount();
+        QCOMPARE(book->autoFilter, "A1:E" + std::to_string(rows + 1));
         const auto cell = [&book](const std::string& at) {
             const auto found = book->cells.find(at);
             return found == book->cells.end() ? skorvin::test::WorkbookContent::Cell{} : found->second;
@@ -170,7 +197,7 @@ private slots:
         for (std::size_t column = 0; column < titles.size(); ++column)
             QCOMPARE(cell(std::string(1, static_cast<char>('A' + column)) + "1"),
                      (skorvin::test::WorkbookContent::Cell{'s', true, titles[column]}));
-        const int rows = w.grid->model()->rowCount();
+        std::set<std::string> sites;
         for (int row = 0; row < rows; ++row) {
             const std::string at = std::to_string(row + 2);
             const std::string score = skorvin::text::trim(w.listed(row, "tttt"));
@@ -178,9 +205,15 @@ private slots:
             QCOMPARE(cell("B" + at),
                      (skorvin::test::WorkbookContent::Cell{'s', false, skorvin::gbk::toUtf8(w.listed(row, "zkzh"))}));
             QCOMPARE(cell("C" + at).value, skorvin::gbk::toUtf8(w.listed(row, "xm")));
-            QCOMPARE(cell("D" + at).value, code.toStdString());
-            QCOMPARE(cell("E" + at).value, name.toStdString());
+            // The candidate's own exam site, not the province listed.
+            const std::string listedNumber = w.listed(row, "zkzh");
+            QCOMPARE(cell("D" + at).value, listedNumber.substr(4, 6));
+            QCOMPARE(QString::fromStdString(cell("E" + at).value),
+                     w.siteText(listedNumber).section(QLatin1Char('-'), 1));
+            sites.insert(cell("D" + at).value);
         }
+        QVERIFY(sites.size() > 1);
+        QVERIFY(code.size() < 6);
         QVERIFY(book->cells.find("A" + std::to_string(rows + 2)) == book->cells.end());
         QCOMPARE(w.edtZKZ->text(), number);
         QVERIFY(!w.grid->dataSet()->controlsDisabled());

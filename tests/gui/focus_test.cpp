@@ -11,11 +11,13 @@
 
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <filesystem>
 
@@ -67,6 +69,8 @@ private slots:
         QTest::newRow("题目满分值, 取消") << QStringLiteral("settings cancelled") << QStringList();
         QTest::newRow("journal window closed") << QStringLiteral("journal") << QStringList();
         QTest::newRow("Ctrl+Z answered No") << QStringLiteral("undo refused") << QStringList();
+        QTest::newRow("显示 clicked") << QStringLiteral("display choice") << QStringList();
+        QTest::newRow("tree's selected node clicked") << QStringLiteral("tree click") << QStringList();
         QTest::newRow("save of a candidate gone")
             << QStringLiteral("gone") << QStringList{QStringLiteral("未能保存：数据库中没有该考生")};
     }
@@ -113,6 +117,15 @@ private slots:
             QTest::keyClick(w.edtFS, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(w.recorder.boxes().size(), std::size_t{1});
             w.recorder.clear();
+        } else if (action == QStringLiteral("display choice")) {
+            auto* entered = w.child<QWidget>("RadioGroup1")->findChildren<QAbstractButton*>().at(1);
+            QTest::mouseClick(entered, Qt::LeftButton, Qt::NoModifier, QPoint(4, entered->height() / 2));
+            QVERIFY(entered->isChecked());
+        } else if (action == QStringLiteral("tree click")) {
+            const QModelIndex selected = w.tree->currentIndex();
+            QTest::mouseClick(w.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              w.tree->visualRect(selected).center());
+            QCOMPARE(w.tree->currentIndex(), selected);
         } else if (action == QStringLiteral("gone")) {
             w.connection.execute("delete from t_omr where zkzh = ?", {w.listedNumber(0)});
             QTest::keyClick(w.edtZKZ, Qt::Key_Return);
@@ -134,6 +147,25 @@ private slots:
         QCOMPARE(w.recorder.saveRequests().size(), saveDialogs);
         QCOMPARE(w.recorder.texts(), boxes);
         QCOMPARE(settingsShown, action.startsWith(QStringLiteral("settings")) ? 1 : 0);
+    }
+
+    // A number typed while the tree has the focus lands in 准考证号, over the number shown, and
+    // Enter finds it: the tree never jumps to a node whose text begins with the digits.
+    void numberTypedInTheTreeGoesToTheNumberBox()
+    {
+        EntryWindow w;
+        const QModelIndex selected = w.tree->currentIndex();
+        const QString shown = w.panel(0);
+        const std::string number = w.listedNumber(1);
+        w.tree->setFocus(Qt::TabFocusReason);
+        for (const QChar digit : toQString(number))
+            QTest::keyClick(QApplication::focusWidget(), digit.toLatin1());
+        QCOMPARE(w.tree->currentIndex(), selected);
+        QCOMPARE(w.panel(0), shown);
+        QCOMPARE(w.edtZKZ->text(), toQString(number));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtFS));
+        QCOMPARE(w.recorder.texts(), QStringList());
     }
 
     // Ctrl+Z with nothing to undo only beeps: the operator keeps typing where they were.

@@ -87,7 +87,6 @@ private slots:
         } controls[] = {
             {"GroupBox1", {4, 6, 185, 153}, QStringLiteral("满分设置")},
             {"Label1", {16, 24, 113, 13}, QStringLiteral("设置主观题的满分值")},
-            {"Label3", {128, 24, 48, 12}, QStringLiteral("，以及分")},
             {"Label5", {16, 43, 137, 13}, QStringLiteral("数的小数位数：")},
             {"Label2", {16, 86, 36, 12}, QStringLiteral("满分：")},
             {"edtUp", {56, 82, 113, 20}, QString()},
@@ -107,6 +106,14 @@ private slots:
             if (auto* group = qobject_cast<QGroupBox*>(widget))
                 QCOMPARE(group->title(), c.text);
         }
+        // The first line is two labels that read as one text whatever the font's widths: the second
+        // starts where the first one's text ends, and shows its whole text.
+        auto* first = d.findChild<QLabel*>(QStringLiteral("Label1"));
+        auto* second = d.findChild<QLabel*>(QStringLiteral("Label3"));
+        QCOMPARE(second->text(), QStringLiteral("，以及分"));
+        QCOMPARE(second->y(), first->y());
+        QCOMPARE(second->x(), first->x() + first->fontMetrics().horizontalAdvance(first->text()));
+        QVERIFY(second->width() >= second->fontMetrics().horizontalAdvance(second->text()));
         QVERIFY(d.BitBtn1->isDefault());
         QCOMPARE(d.focusWidget(), static_cast<QWidget*>(d.edtUp));
         const QWidget* const tabOrder[] = {d.edtXS, d.BitBtn1, d.BitBtn2, d.edtUp};

@@ -221,6 +221,8 @@ private slots:
     {
         JournalledWindow w;
         const std::string number = w.listed(0, "zkzh");
+        const QString name = toQString(w.listed(0, "xm"));
+        QVERIFY(!name.isEmpty());
         w.scoreShownCandidate(QStringLiteral("23"));
         QCOMPARE(w.storedScore(number), std::optional<std::string>("23"));
         QCOMPARE(w.viewRowOf(number), -1);
@@ -230,7 +232,10 @@ private slots:
         const auto& box = w.recorder.boxes().front();
         QCOMPARE(box.caption, QStringLiteral("确认"));
         QVERIFY(box.defaultYes);
-        QVERIFY2(box.text.contains(toQString(number)) && box.text.contains(QStringLiteral("23")), qPrintable(box.text));
+        // The question names the person as well as the number.
+        QVERIFY2(box.text.contains(toQString(number) + QLatin1Char(' ') + name) &&
+                     box.text.contains(QStringLiteral("23")),
+                 qPrintable(box.text));
         QCOMPARE(w.storedScore(number), std::nullopt);
         QVERIFY(w.viewRowOf(number) >= 0);
         QCOMPARE(w.edtZKZ->text(), toQString(number));

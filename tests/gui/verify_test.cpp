@@ -2,17 +2,22 @@
 // keyed again equal to the stored one is verified and ticked, a different one stops at the
 // 复核不一致 box whose answers adopt (taken back by Ctrl+Z) or key the score again.
 #include "gui/EntryWindow.hpp"
+#include "gui/RecordingReportWindows.hpp"
+#include "plain/TempDir.hpp"
 #include "platform/journal/JournalFile.hpp"
+#include "ui/common/GbkText.hpp"
 #include "ui/grid/TDataGrid.hpp"
 #include "ui/widgets/TRadioGroup.hpp"
 
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,7 +48,8 @@ private slots:
     {
         EntryWindow w;
         const std::string a = w.listedNumber(0);
-        const std::string b = w.listedNumber(1);
+        const std::string b = w.listedNumber(w.namedRow(1));
+        const QString nameB = skorvin::ui::toQString(w.listed(w.namedRow(1), "xm"));
         w.keyIn(a, QStringLiteral("38"));
         w.keyIn(b, QStringLiteral("12"));
         QCOMPARE(w.storedScore(b), std::optional<std::string>("12"));
@@ -59,8 +65,10 @@ private slots:
         const QString entered = counted().section(QLatin1Char('/'), 0, 0).mid(1);
         QVERIFY2(entered.toInt() >= 2, qPrintable(counted()));
 
+        // ShowForm adds the version to the caption; 复核 keeps it.
+        w.window->setWindowTitle(w.window->windowTitle() + QStringLiteral("(V3.00)"));
         pressCtrl(Qt::Key_K);
-        QCOMPARE(w.window->windowTitle(), QStringLiteral("四级主观题登分 — 复核"));
+        QCOMPARE(w.window->windowTitle(), QStringLiteral("四级主观题登分(V3.00) — 复核"));
         // In 复核 the tree counts verified of entered.
         QCOMPARE(counted(), QStringLiteral("(0/%1)").arg(entered));
         QVERIFY(mode->isVisible());
@@ -104,8 +112,9 @@ private slots:
         QCOMPARE(box.caption, QStringLiteral("复核不一致"));
         QVERIFY2(box.text.contains(QStringLiteral("12")) && box.text.contains(QStringLiteral("21")),
                  qPrintable(box.text));
-        QCOMPARE(box.buttons,
-                 (QStringList{QStringLiteral("采用本次"), QStringLiteral("保留原分"), QStringLiteral("重新输入")}));
+        QVERIFY2(box.text.contains(QString::fromStdString(b) + QLatin1Char(' ') + nameB), qPrintable(box.text));
+        QCOMPARE(box.buttons, (QStringList{QStringLiteral("采用本次(&C)"), QStringLiteral("保留原分(&B)"),
+                                           QStringLiteral("重新输入(&R)")}));
         QCOMPARE(box.defaultButton, 2);
         QCOMPARE(w.storedScore(b), std::optional<std::string>("21"));
         QVERIFY(w.grid->rowTicked(w.viewRowOf(b)));
@@ -141,7 +150,7 @@ private slots:
                  qPrintable(hidden));
 
         pressCtrl(Qt::Key_K);
-        QCOMPARE(w.window->windowTitle(), QStringLiteral("四级主观题登分"));
+        QCOMPARE(w.window->windowTitle(), QStringLiteral("四级主观题登分(V3.00)"));
         QVERIFY(!mode->isVisible());
         QVERIFY2(counted().startsWith(QStringLiteral("(%1/").arg(entered)), qPrintable(counted()));
         QCOMPARE(radio->itemIndex(), 0);
@@ -150,6 +159,47 @@ private slots:
         QVERIFY(shownA >= 0);
         QCOMPARE(w.grid->model()->index(shownA, 2).data().toString(), QStringLiteral("38"));
         QVERIFY(!w.grid->rowTicked(shownA));
+    }
+
+    void printAndExportShowNoScoreWhileVerifying_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refusal");
+        const QString print = QStringLiteral("复核时不能打印：登分表会显示已登的分数。请先按 Ctrl+K 退出复核。");
+        QTest::newRow("打印") << QStringLiteral("print") << print;
+        QTest::newRow("Ctrl+P") << QStringLiteral("Ctrl+P") << print;
+        QTest::newRow("导出") << QStringLiteral("export")
+                              << QStringLiteral("复核时不能导出：导出的文件会显示已登的分数。请先按 Ctrl+K 退出复核。");
+    }
+
+    // Blind means blind: in 复核 neither a printed sheet nor a file shows the stored scores; the
+    // operator is told why and how to leave 复核, and is back in 准考证号.
+    void printAndExportShowNoScoreWhileVerifying()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, refusal);
+        EntryWindow w;
+        skorvin::test::RecordingReportWindows previews;
+        pressCtrl(Qt::Key_K);
+        if (action == QStringLiteral("print"))
+            w.child<QAbstractButton>("SpeedButton2")->click();
+        else if (action == QStringLiteral("Ctrl+P"))
+            pressCtrl(Qt::Key_P);
+        else
+            w.child<QAbstractButton>("btnExport")->click();
+        QCOMPARE(w.recorder.texts(), QStringList{refusal});
+        QVERIFY(previews.previews().empty());
+        QVERIFY(w.recorder.saveRequests().empty());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtZKZ));
+
+        // Outside 复核 they work as before.
+        w.recorder.clear();
+        const skorvin::test::TempDir dir;
+        w.recorder.queueSaveFileName(QString::fromStdString((dir / "list").string()));
+        pressCtrl(Qt::Key_K);
+        w.child<QAbstractButton>("btnExport")->click();
+        QCOMPARE(w.recorder.saveRequests().size(), std::size_t{1});
+        QVERIFY(std::filesystem::exists(dir / "list.txt"));
     }
 };
 

@@ -99,40 +99,85 @@ std::string digits(std::int64_t value, int width)
     return text;
 }
 
-// Spreads n candidates over the sites in proportion to their weights (largest
-// remainder), so that the split depends on nothing but n and the sites.
-std::vector<std::int64_t> allocate(const std::vector<Organisation>& orgs, std::int64_t n)
+// Splits n in proportion to weights by largest remainder, so that the split depends on nothing
+// but n and the weights.
+std::vector<std::int64_t> split(const std::vector<double>& weights, std::int64_t n)
 {
-    std::vector<std::int64_t> counts(orgs.size(), 0);
+    std::vector<std::int64_t> counts(weights.size(), 0);
     double total = 0;
-    for (const auto& org : orgs) {
-        total += org.level == 3 ? org.weight : 0;
-    }
-    if (n <= 0 || total <= 0) {
+    for (const double weight : weights)
+        total += weight;
+    if (n <= 0 || total <= 0)
         return counts;
-    }
     std::vector<std::pair<double, std::size_t>> remainders;
     std::int64_t given = 0;
-    for (std::size_t i = 0; i < orgs.size(); ++i) {
-        if (orgs[i].level != 3) {
-            continue;
-        }
-        const double quota = static_cast<double>(n) * orgs[i].weight / total;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        const double quota = static_cast<double>(n) * weights[i] / total;
         counts[i] = static_cast<std::int64_t>(std::floor(quota));
         given += counts[i];
         remainders.emplace_back(quota - std::floor(quota), i);
     }
     std::stable_sort(remainders.begin(), remainders.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t k = 0; given < n; ++k, ++given) {
+    for (std::size_t k = 0; given < n; ++k, ++given)
         ++counts[remainders[k % remainders.size()].second];
+    return counts;
+}
+
+// A site of the whole country holds about this many candidates (half to one and a half times,
+// by its weight's jitter), as real exam sites hold tens to a few hundred.
+constexpr std::int64_t kCandidatesPerSite = 100;
+
+// Spreads n candidates over the sites: each province gets its share by weight. In the whole
+// country a province uses only as many of its sites as it fills to a real site's size, spread
+// evenly over its cities (its first site always among them); the small set, a test layout, uses
+// every site.
+std::vector<std::int64_t> allocate(const std::vector<Organisation>& orgs, std::int64_t n, OrgSize size)
+{
+    std::vector<std::int64_t> counts(orgs.size(), 0);
+    // The sites of each province, in code order, by their place in orgs.
+    std::vector<std::vector<std::size_t>> provinces;
+    for (std::size_t i = 0; i < orgs.size(); ++i) {
+        if (orgs[i].level == 1)
+            provinces.emplace_back();
+        else if (orgs[i].level == 3 && !provinces.empty())
+            provinces.back().push_back(i);
+    }
+    std::vector<double> provinceWeights;
+    for (const auto& sites : provinces) {
+        double weight = 0;
+        for (const std::size_t site : sites)
+            weight += orgs[site].weight;
+        provinceWeights.push_back(weight);
+    }
+    const std::vector<std::int64_t> perProvince = split(provinceWeights, n);
+    for (std::size_t p = 0; p < provinces.size(); ++p) {
+        const auto& sites = provinces[p];
+        if (sites.empty() || perProvince[p] == 0)
+            continue;
+        const auto available = static_cast<std::int64_t>(sites.size());
+        const std::int64_t used =
+            size == OrgSize::Small ? available
+                                   : std::clamp<std::int64_t>(
+                                         (perProvince[p] + kCandidatesPerSite - 1) / kCandidatesPerSite, 1, available);
+        std::vector<std::size_t> chosen;
+        std::vector<double> weights;
+        for (std::int64_t k = 0; k < used; ++k) {
+            chosen.push_back(sites[static_cast<std::size_t>(k * available / used)]);
+            weights.push_back(orgs[chosen.back()].weight);
+        }
+        const std::vector<std::int64_t> perSite = split(weights, perProvince[p]);
+        for (std::size_t k = 0; k < chosen.size(); ++k)
+            counts[chosen[k]] = perSite[k];
     }
     return counts;
 }
 
+// A score from 0 to the usual maximum of 40 in halves; one in a hundred is above it (41 to 45),
+// as a sheet keyed under another maximum leaves, so that the window has some to flag.
 std::string randomScore(Random& random)
 {
-    const auto halves = static_cast<std::int64_t>(random.below(121));
+    const auto halves = static_cast<std::int64_t>(random.below(100) == 0 ? 82 + random.below(9) : random.below(81));
     if (halves % 2 == 0 || random.below(5) != 0) {
         return std::to_string(halves / 2);
     }
@@ -381,7 +426,7 @@ Summary create(const std::filesystem::path& path, const Options& options)
             writeSettings(db, options);
             writeOrganisations(db, summary.organisations);
             Writer writer(db, options, summary);
-            const auto counts = allocate(summary.organisations, options.candidates);
+            const auto counts = allocate(summary.organisations, options.candidates, options.orgSize);
             for (std::size_t i = 0; i < summary.organisations.size(); ++i) {
                 if (counts[i] > 0) {
                     writer.site(summary.organisations[i], counts[i]);

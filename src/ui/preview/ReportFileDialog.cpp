@@ -3,6 +3,7 @@
 #include "exam/ExportFileName.hpp"
 #include "ui/common/GbkText.hpp"
 #include "ui/seams/Dialogs.hpp"
+#include "ui/widgets/WritableFolder.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ QString chooseReportFile(QWidget* owner, const QString& title, const QString& fi
 {
     const QString folder = QSettings(kStoreOrganisation, kStoreApplication).value(kFolderKey).toString();
     const QString name = title.isEmpty() ? QString() : withExtension(toQString(exam::FileNameSafe(toGbk(title))));
-    QString proposed = name;
+    QString proposed = inWritableFolder(name);
     if (!folder.isEmpty())
         proposed = name.isEmpty() ? folder : QDir(folder).filePath(name);
     for (;;) {

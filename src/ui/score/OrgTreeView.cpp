@@ -37,6 +37,17 @@ QItemSelectionModel::SelectionFlags OrgTreeView::selectionCommand(const QModelIn
     return flags;
 }
 
+void OrgTreeView::keyboardSearch(const QString& search)
+{
+    emit textTyped(search);
+}
+
+void OrgTreeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    emit mouseReleased();
+}
+
 int OrgTreeView::wholeLabelsWidth() const
 {
     if (!model())

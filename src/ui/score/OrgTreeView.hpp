@@ -22,9 +22,19 @@ public:
     int wholeLabelsWidth() const;
 
     void setModel(QAbstractItemModel* model) override;
+    // The view never jumps to a node by its typed text (type-ahead): a number typed here is
+    // meant for the number box, and textTyped hands it on instead.
+    void keyboardSearch(const QString& search) override;
+
+signals:
+    // A mouse button was let go over the nodes or the space around them.
+    void mouseReleased();
+    // Text typed while the view has the focus, which selects nothing here.
+    void textTyped(const QString& text);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     bool viewportEvent(QEvent* event) override;

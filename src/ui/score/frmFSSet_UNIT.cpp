@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace skorvin::ui {
@@ -55,6 +56,11 @@ TfrmFSSet::TfrmFSSet(std::string iniPath, QWidget* parent) : QDialog(parent), in
     Label1 = make<QLabel>("Label1", GroupBox1, {16, 24, 113, 13}, QStringLiteral("设置主观题的满分值"));
     Label3 = make<QLabel>("Label3", GroupBox1, {128, 24, 48, 12}, QStringLiteral("，以及分"));
     Label5 = make<QLabel>("Label5", GroupBox1, {16, 43, 137, 13}, QStringLiteral("数的小数位数："));
+    // The second label goes on where the first one's text ends, in whatever font the system gave:
+    // at its design place it stood apart ("满分值 ，以及分").
+    Label3->setGeometry(Label1->x() + Label1->fontMetrics().horizontalAdvance(Label1->text()), Label3->y(),
+                        std::max(Label3->width(), Label3->fontMetrics().horizontalAdvance(Label3->text())),
+                        Label3->height());
     Label2 = make<QLabel>("Label2", GroupBox1, {16, 86, 36, 12}, QStringLiteral("满分："));
     edtUp = make<QLineEdit>("edtUp", GroupBox1, {56, 82, 113, 20});
     Label4 = make<QLabel>("Label4", GroupBox1, {16, 117, 84, 12}, QStringLiteral("保留小数位数："));

@@ -2,6 +2,7 @@
 // list, the checks on the score and the save.
 #include "ui/score/frmSkorvin_UNIT.hpp"
 
+#include "exam/CandidateOrganisation.hpp"
 #include "exam/ScoreEntry.hpp"
 #include "platform/Text.hpp"
 #include "ui/common/GbkText.hpp"
@@ -9,7 +10,9 @@
 #include "ui/grid/TDataGrid.hpp"
 #include "ui/seams/Dialogs.hpp"
 #include "ui/widgets/BusyCursor.hpp"
+#include "ui/widgets/TRadioGroup.hpp"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <optional>
@@ -46,6 +49,10 @@ QString notFoundText(const exam::MissingCandidate& missing, const std::string& n
     case Kind::Elsewhere:
         return QStringLiteral("准考证号 %1 的考生属于“%2”，不在当前列表中。请在机构列表中选择该机构。")
             .arg(shown, toQString(tree.node(missing.organisation).text));
+    case Kind::Absent:
+        return QStringLiteral("准考证号 %1 的考生记为缺考（属于“%2”），缺考的考生不在任何列表中，不能登分。"
+                              "如试卷上有分数，请核对缺考记录。")
+            .arg(shown, missing.organisation >= 0 ? toQString(tree.node(missing.organisation).text) : QString());
     case Kind::Nowhere:
         break;
     }
@@ -79,7 +86,7 @@ KeyFilteredBox::Verdict TfrmSkorvin::filterKey(QLineEdit* box, const QString& te
 void TfrmSkorvin::edtZKZKeyPress(char& key)
 {
     key = exam::filterAdmissionKey(key);
-    if (key != exam::kEnter || !LocateCandidate())
+    if (key != exam::kEnter || !LocateCandidate(OfferHidden::Yes))
         return;
     // A number found moves the focus on to the score box, which shows that candidate's own
     // score, so that a score never carries over from one candidate to another.
@@ -94,20 +101,47 @@ void TfrmSkorvin::edtFSKeyPress(const std::string& textBefore, char& key)
     key = session_.filterScoreKey(textBefore, key);
 }
 
-bool TfrmSkorvin::LocateCandidate()
+bool TfrmSkorvin::LocateCandidate(OfferHidden offerHidden)
 {
+    note({});
     DataGrid1->unmarkCurrentRow();
     const std::string number = boxText(edtZKZ);
-    if (!session_.locate(number)) {
-        // Set before the statement runs, so that its failure's error box also leaves the focus here.
-        focusAndSelect(edtZKZ);
-        ShowInfo(notFoundText(session_.explainMissing(number, orgTree_), number, orgTree_, verifying_));
+    if (!session_.locate(number) && !explainNotFound(number, offerHidden)) {
         focusAndSelect(edtZKZ);
         return false;
     }
     focusAndSelect(edtFS);
     DataGrid1->markCurrentRow();
+    showLocated(*session_.current());
     return true;
+}
+
+bool TfrmSkorvin::explainNotFound(const std::string& number, OfferHidden offerHidden)
+{
+    // Set before the statement runs, so that its failure's error box also leaves the focus here.
+    focusAndSelect(edtZKZ);
+    const exam::MissingCandidate missing = session_.explainMissing(number, orgTree_);
+    const QString why = notFoundText(missing, number, orgTree_, verifying_);
+    if (missing.kind != exam::MissingCandidate::Kind::Hidden || offerHidden == OfferHidden::No) {
+        ShowInfo(why);
+        return false;
+    }
+    // Picking up a sheet keyed halfway: Enter shows every candidate and goes on to this one.
+    if (!Replaceable<Dialogs>::inForce().ask(ownerWindow(), QStringLiteral("确认"),
+                                             why + QStringLiteral("\n\n是否改为显示“所有”并转到该考生？"), true))
+        return false;
+    RadioGroup1->setItemIndex(kShowAll);
+    return session_.locate(number);
+}
+
+void TfrmSkorvin::showLocated(const exam::ScoreEntrySession::Candidate& candidate)
+{
+    const int organisation = exam::candidateOrganisation(orgTree_, session_.state().SiteCodeLen, candidate.number);
+    QString shown = toQString(text::trim(candidate.name));
+    if (organisation >= 0)
+        shown += QStringLiteral("　") + toQString(orgTree_.node(organisation).text);
+    lblCandidate->setText(shown);
+    lblCandidate->setToolTip(shown);
 }
 
 void TfrmSkorvin::entryBoxEscape()
@@ -160,18 +194,21 @@ void TfrmSkorvin::spbtnSaveClick()
     using Kind = exam::ScoreEntrySession::ChangeOutcome::Kind;
     if (!ValidateEntry() || !LocateCandidate())
         return;
+    // The saved row may leave the list at once (未登分): whom the score went to is named afterwards.
+    const exam::ScoreEntrySession::Candidate saved = *session_.current();
     const std::string score = exam::scoreTextToStore(boxText(edtFS));
-    const auto outcome =
-        askThenReplace([this](const auto& replacing) { return session_.storeCurrent(boxText(edtFS), replacing); },
-                       [&score](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
-                           return QStringLiteral("考生 %1 在数据库中的分数已是 %2，与列表不同。"
-                                                 "是否用 %3 替换 %2？")
-                               .arg(toQString(conflict.number), scoreText(conflict.stored), toQString(score));
-                       });
+    const auto outcome = askThenReplace(
+        [this](const auto& replacing) { return session_.storeCurrent(boxText(edtFS), replacing); },
+        [&score, &saved](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
+            return QStringLiteral("考生 %1 在数据库中的分数已是 %2，与列表不同。"
+                                  "是否用 %3 替换 %2？")
+                .arg(personText(conflict.number, saved.name), scoreText(conflict.stored), toQString(score));
+        });
     switch (outcome.kind) {
     case Kind::Applied:
         DataGrid1->markCurrentRow();
         LoadRecordToEdits();
+        note(QStringLiteral("已保存：%1 %2").arg(personText(saved.number, saved.name), toQString(score)));
         return;
     case Kind::Conflict:
         // The operator kept the score another operator stored.
@@ -212,6 +249,17 @@ exam::ScoreEntrySession::ChangeOutcome TfrmSkorvin::askThenReplace(const ScoreCh
 QString TfrmSkorvin::scoreText(const ado::FieldValue& score)
 {
     return score && !score->empty() ? toQString(*score) : QStringLiteral("（空）");
+}
+
+QString TfrmSkorvin::personText(const std::string& number, const std::string& name)
+{
+    const std::string shownName = text::trim(name);
+    return shownName.empty() ? toQString(number) : toQString(number + " " + shownName);
+}
+
+void TfrmSkorvin::note(const QString& text)
+{
+    StatusNote->setText(text);
 }
 
 } // namespace skorvin::ui

@@ -37,10 +37,10 @@ void TfrmSkorvin::undoLastSave()
         return;
     }
     const exam::UndoableSave save = *last;
-    const QString number = toQString(save.number);
+    const QString person = personText(save.number, save.name);
     if (!Replaceable<Dialogs>::inForce().ask(ownerWindow(), QStringLiteral("确认"),
                                              QStringLiteral("撤销考生 %1 的分数 %2，恢复为 %3？")
-                                                 .arg(number, scoreText(save.after), scoreText(save.before)),
+                                                 .arg(person, scoreText(save.after), scoreText(save.before)),
                                              true))
         return;
     // Someone changed the score since the save: only the operator's Yes takes it back.
@@ -48,7 +48,7 @@ void TfrmSkorvin::undoLastSave()
         askThenReplace([this](const auto& replacing) { return session_.undoLastSave(replacing); },
                        [&](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
                            return QStringLiteral("考生 %1 的分数在保存后已被改为 %2。是否仍恢复为 %3？")
-                               .arg(number, scoreText(conflict.stored), scoreText(save.before));
+                               .arg(person, scoreText(conflict.stored), scoreText(save.before));
                        });
     if (outcome.kind == Kind::Conflict) {
         session_.keepStoredOnUndo(outcome.stored);

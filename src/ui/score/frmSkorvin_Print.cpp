@@ -4,6 +4,7 @@
 
 #include "ui/grid/TDataGrid.hpp"
 #include "ui/score/ScoreSheet.hpp"
+#include "ui/seams/Dialogs.hpp"
 
 #include <QScopeGuard>
 
@@ -13,6 +14,11 @@ void TfrmSkorvin::SpeedButton2Click()
 {
     if (!requireListedOrganisation())
         return;
+    // Re-keying is blind: a sheet with the stored scores on it would show them.
+    if (verifying_) {
+        ShowInfo(QStringLiteral("复核时不能打印：登分表会显示已登的分数。请先按 Ctrl+K 退出复核。"));
+        return;
+    }
     // The walk leaves the status line as it was; it follows the row the list comes back to.
     const auto rowStatus = qScopeGuard([this] { UpdateRowStatus(); });
     session_.printList(*DataGrid1,

@@ -11,6 +11,8 @@
 #include "ui/widgets/BusyCursor.hpp"
 #include "ui/widgets/TRadioGroup.hpp"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -52,6 +54,15 @@ void TfrmSkorvin::focusAndSelect(QLineEdit* box)
     box->selectAll();
 }
 
+void TfrmSkorvin::typeIntoNumberBox(const QString& text)
+{
+    focusAndSelect(edtZKZ);
+    for (const QChar typed : text) {
+        QKeyEvent key(QEvent::KeyPress, typed.toUpper().unicode(), Qt::NoModifier, QString(typed));
+        QCoreApplication::sendEvent(edtZKZ, &key);
+    }
+}
+
 void TfrmSkorvin::FormShow()
 {
     if (started_)
@@ -79,6 +90,7 @@ void TfrmSkorvin::InitWindow()
         // until the operator picks one.
         StatusPanel0->setText(chooseOrganisationText());
         StatusPanel1->setText(QStringLiteral("考生数：0/0"));
+        showMaximum();
         focusAndSelect(edtZKZ);
         return;
     }
@@ -195,6 +207,13 @@ void TfrmSkorvin::UpdateRowStatus()
     if (const auto above = session_.aboveMaximum().count(); above > 0)
         status += QStringLiteral("　超出满分值：%1").arg(above);
     StatusPanel1->setText(status);
+    showMaximum();
+}
+
+void TfrmSkorvin::showMaximum()
+{
+    // Read as the checks read it: a change in the settings dialog or by another program shows here.
+    StatusMaximum->setText(QStringLiteral("满分值：%1").arg(toQString(session_.settings().Up)));
 }
 
 bool TfrmSkorvin::requireListedOrganisation()
@@ -208,6 +227,7 @@ bool TfrmSkorvin::requireListedOrganisation()
 
 void TfrmSkorvin::LoadRecordToEdits()
 {
+    note({});
     edtZKZ->clear();
     if (const auto candidate = session_.current()) {
         edtZKZ->setText(toQString(candidate->number));

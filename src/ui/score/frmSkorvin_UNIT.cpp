@@ -113,10 +113,22 @@ void TfrmSkorvin::buildLayout()
     StatusPanel0 = make<QLabel>("StatusPanel0");
     StatusPanel0->setFixedWidth(200);
     StatusPanel1 = make<QLabel>("StatusPanel1");
-    StatusPanel1->setMinimumWidth(50);
     StatusBar1->addWidget(StatusPanel0);
     // The last panel reaches to the right edge, so the whole row count stays readable.
     StatusBar1->addWidget(StatusPanel1, 1);
+    // Never narrower than a national count (in the window's font, once it is in the bar), so that
+    // the sections added after it give way first.
+    StatusPanel1->setMinimumWidth(
+        std::max(50, StatusPanel1->fontMetrics().horizontalAdvance(QStringLiteral("考生数：12345/67890"))));
+    // The maximum in force, so the operator knows it before a score is refused.
+    StatusMaximum = make<QLabel>("StatusMaximum");
+    // The first to give way where the bar is short (the design size): the count stays whole.
+    StatusMaximum->setMinimumWidth(1);
+    StatusBar1->addWidget(StatusMaximum);
+    // What the last action did, after the count and before the keys.
+    StatusNote = make<QLabel>("StatusNote");
+    StatusNote->setMinimumWidth(1); // a long path gives way too
+    StatusBar1->addWidget(StatusNote);
     // The keys no button names, always in sight at the right end.
     StatusKeys = make<QLabel>("StatusKeys", QStringLiteral("Ctrl+P 打印 · Ctrl+J 登分日志 · Ctrl+Z 撤销 · F5 刷新"));
     StatusMode = make<QLabel>("StatusMode", QStringLiteral("复核：分数不显示（Ctrl+K 退出）"));
@@ -202,6 +214,11 @@ void TfrmSkorvin::buildEntryGroup()
 
     spbtnSave = speedButton("spbtnSave", QStringLiteral("确定"), Glyph::Save, GroupBox2);
     anchors->anchor(spbtnSave, {202, 48, 65, 21}, leftBottom);
+
+    // In the room the group gains as the window widens (it is always maximised), so that the
+    // operator sees whom the number found before keying the score.
+    lblCandidate = make<QLabel>("lblCandidate", GroupBox2);
+    anchors->anchor(lblCandidate, {272, 22, 4, 13}, leftBottom | Anchors::Right);
 }
 
 void TfrmSkorvin::buildButtons()
@@ -230,6 +247,7 @@ void TfrmSkorvin::connectHandlers()
     // there, and Enter does not run the action again.
     auto thenNumber = [this](void (TfrmSkorvin::*handler)()) {
         return [this, handler] {
+            note({});
             runGuarded([this, handler] { (this->*handler)(); });
             focusAndSelect(edtZKZ);
         };
@@ -239,7 +257,10 @@ void TfrmSkorvin::connectHandlers()
     connect(btnExport, &QPushButton::clicked, this, thenNumber(&TfrmSkorvin::btnExportClick));
     connect(SpeedButton2, &QToolButton::clicked, this, thenNumber(&TfrmSkorvin::SpeedButton2Click));
     connect(spbtnSave, &QToolButton::clicked, this, [this] { saveScore(); });
-    connect(RadioGroup1, &TRadioGroup::clicked, this, guarded(&TfrmSkorvin::RadioGroup1Click));
+    // A display choice or a click in the tree is never where the next number goes.
+    connect(RadioGroup1, &TRadioGroup::clicked, this, thenNumber(&TfrmSkorvin::RadioGroup1Click));
+    connect(TreeView1, &OrgTreeView::mouseReleased, this, [this] { focusAndSelect(edtZKZ); });
+    connect(TreeView1, &OrgTreeView::textTyped, this, &TfrmSkorvin::typeIntoNumberBox);
     connect(DataGrid1, &TDataGrid::cellClicked, this, guarded(&TfrmSkorvin::DataGrid1CellClick));
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { treeColumnMoved_ = true; });
     Splitter1->installEventFilter(this);
@@ -257,6 +278,11 @@ void TfrmSkorvin::connectHandlers()
             UpdateRowStatus();
     };
 
+    // The name beside the boxes belongs to the number located; another number is nobody yet.
+    connect(edtZKZ, &QLineEdit::textChanged, this, [this] {
+        lblCandidate->clear();
+        lblCandidate->setToolTip({});
+    });
     for (QLineEdit* box : {edtZKZ, edtFS})
         new KeyFilteredBox(
             box, [this, box](const QString& textBefore, char typed) { return filterKey(box, textBefore, typed); });
@@ -352,6 +378,7 @@ void TfrmSkorvin::btnSetClick()
     ShowScoreSettings(this, files_.settings);
     // The flags in the grid follow a new maximum at once.
     session_.rereadMaximum();
+    showMaximum();
     DataGrid1->viewport()->update();
 }
 

@@ -91,18 +91,29 @@ private:
     void Main_AdoSetAfterScroll();
     void LoadRecordToEdits();
     void UpdateRowStatus();
+    // The status line's "满分值：" with the maximum the score checks use now.
+    void showMaximum();
     // Print and export need a listed organisation: without one the operator is asked to
     // choose one (the information box) and the action ends (false).
     bool requireListedOrganisation();
     // Focus into an entry box with its whole text selected, so typing replaces it.
     static void focusAndSelect(QLineEdit* box);
+    // Text typed while the tree has the focus: it was meant for 准考证号, and goes there in place
+    // of the number shown, through the box's own key filter.
+    void typeIntoNumberBox(const QString& text);
 
     // Score entry (frmSkorvin_Entry.cpp). A key filter gets the typed character and
     // replaces it by exam::kNoKey to drop it; the score box's filter also gets the box's
     // text as it is just before the character lands (GBK text).
     void edtZKZKeyPress(char& key);
     void edtFSKeyPress(const std::string& textBefore, char& key);
-    bool LocateCandidate();
+    // Whether a candidate the display choice hides is offered to be shown (Enter in 准考证号) or
+    // only explained (a save, which must not go on to a score the operator has not seen).
+    enum class OfferHidden { No, Yes };
+    bool LocateCandidate(OfferHidden offerHidden = OfferHidden::No);
+    // A number the list does not show: says why; for a candidate hidden by 显示, where offered,
+    // asks to show 所有, and true when the operator agreed and the list is now on the candidate.
+    bool explainNotFound(const std::string& number, OfferHidden offerHidden);
     // Esc in 分数 puts the located candidate's score back, selected; in 准考证号 it selects the number.
     void entryBoxEscape();
     bool ValidateEntry();
@@ -123,6 +134,12 @@ private:
     exam::ScoreEntrySession::ChangeOutcome askThenReplace(const ScoreChanger& change, const ConflictQuestion& question);
     // A score as the operator reads it in a question: "（空）" for NULL and the empty text.
     static QString scoreText(const ado::FieldValue& score);
+    // A candidate as the operator's boxes and notes name them: the number, then the name if any.
+    static QString personText(const std::string& number, const std::string& name);
+    // Names the located candidate and its organisation beside the entry boxes.
+    void showLocated(const exam::ScoreEntrySession::Candidate& candidate);
+    // The status line's note on the last action; an empty text clears it.
+    void note(const QString& text);
 
     // The journal (frmSkorvin_Journal.cpp): Ctrl+Z undoes this window's last save, Ctrl+J
     // opens the journal window; the operator hears once that journaling is off.
@@ -141,6 +158,11 @@ private:
     QString scoreBoxText(const exam::ScoreEntrySession::Candidate& candidate) const;
     // The verified mark of a list row by its view position.
     bool rowVerified(int viewRow);
+
+    // The display choices of RadioGroup1: 未登分, 已登分, 所有.
+    static constexpr int kNotEntered = 0;
+    static constexpr int kEntered = 1;
+    static constexpr int kShowAll = 2;
 
     exam::OrgTree orgTree_;
     std::vector<QStandardItem*> treeItems_; // the tree view's item of each node, owned by TreeView1Items
@@ -175,16 +197,19 @@ private:
     QLabel* Label2 = nullptr;
     QLineEdit* edtFS = nullptr;
     QToolButton* spbtnSave = nullptr;
+    QLabel* lblCandidate = nullptr; // the located candidate's name and organisation, while the score is keyed
     TRadioGroup* RadioGroup1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QPushButton* btnSet = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnExit = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel0 = nullptr; // text of the selected tree node
-    QLabel* StatusPanel1 = nullptr; // "考生数：" row/count, and the scores above the maximum
-    QLabel* StatusKeys = nullptr;   // the keys no button names
-    QLabel* StatusMode = nullptr;   // says the window is in 复核, shown only then
+    QLabel* StatusPanel0 = nullptr;  // text of the selected tree node
+    QLabel* StatusPanel1 = nullptr;  // "考生数：" row/count, and the scores above the maximum
+    QLabel* StatusKeys = nullptr;    // the keys no button names
+    QLabel* StatusMode = nullptr;    // says the window is in 复核, shown only then
+    QLabel* StatusMaximum = nullptr; // "满分值：" and the maximum the checks use now
+    QLabel* StatusNote = nullptr;    // what the last action did ("已保存：..."), until the next one
 };
 
 } // namespace skorvin::ui

@@ -16,16 +16,18 @@ namespace skorvin::ui {
 
 namespace {
 
-const QString kCaption = QStringLiteral("四级主观题登分");
-constexpr int kNotEntered = 0; // the display choices 未登分 and 已登分
-constexpr int kEntered = 1;
+const QString kVerifyingSuffix = QStringLiteral(" — 复核");
 
 } // namespace
 
 void TfrmSkorvin::toggleVerifying()
 {
     verifying_ = !verifying_;
-    setWindowTitle(verifying_ ? kCaption + QStringLiteral(" — 复核") : kCaption);
+    // The caption is the one the window was opened with, version included; 复核 only adds to it.
+    QString caption = windowTitle();
+    if (caption.endsWith(kVerifyingSuffix))
+        caption.chop(kVerifyingSuffix.size());
+    setWindowTitle(verifying_ ? caption + kVerifyingSuffix : caption);
     // The mode takes the keys' place, so the row count beside it stays whole at the window's size.
     StatusMode->setVisible(verifying_);
     StatusKeys->setVisible(!verifying_);
@@ -117,11 +119,13 @@ void TfrmSkorvin::adjudicate(const exam::ScoreEntrySession::VerifyOutcome& diffe
     enum Button { Adopt, Keep, KeyAgain };
     const QString stored = toQString(differs.stored);
     const QString keyed = toQString(differs.keyed);
+    // The comparison ran on the list's current row: the candidate compared.
+    const QString person = personText(differs.number, session_.current() ? session_.current()->name : std::string());
     const int button = Replaceable<Dialogs>::inForce().choose(
         ownerWindow(), QStringLiteral("复核不一致"),
-        QStringLiteral("考生 %1：原登分数为 %2，本次输入 %3。以哪个分数为准？")
-            .arg(toQString(differs.number), stored, keyed),
-        {QStringLiteral("采用本次"), QStringLiteral("保留原分"), QStringLiteral("重新输入")}, KeyAgain);
+        QStringLiteral("考生 %1：原登分数为 %2，本次输入 %3。以哪个分数为准？").arg(person, stored, keyed),
+        // A letter alone chooses in the box: C 采用本次, B 保留原分, R 重新输入.
+        {QStringLiteral("采用本次(&C)"), QStringLiteral("保留原分(&B)"), QStringLiteral("重新输入(&R)")}, KeyAgain);
     if (button == Keep) {
         session_.adjudicate(differs, Choice::Keep);
     } else if (button == Adopt) {
@@ -129,7 +133,7 @@ void TfrmSkorvin::adjudicate(const exam::ScoreEntrySession::VerifyOutcome& diffe
             [&](const auto& replacing) { return session_.adjudicate(differs, Choice::Adopt, replacing); },
             [&](const exam::ScoreEntrySession::ChangeOutcome& conflict) {
                 return QStringLiteral("考生 %1 在数据库中的分数已是 %2，与复核时读到的 %3 不同。是否用 %4 替换 %2？")
-                    .arg(toQString(conflict.number), scoreText(conflict.stored), stored, keyed);
+                    .arg(person, scoreText(conflict.stored), stored, keyed);
             });
         if (outcome.kind == Kind::Conflict) {
             // The operator kept the score another operator stored.

@@ -35,7 +35,7 @@ std::optional<char> typedCharacter(const QKeyEvent& event)
     const QString text = event.text();
     if (text.isEmpty() || event.key() == Qt::Key_Escape || event.key() == Qt::Key_Tab || event.key() == Qt::Key_Delete)
         return std::nullopt;
-    // So Ctrl+V pastes nothing, as the key filter refuses the character it types.
+    // A Ctrl or Alt combination types nothing the filters take.
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return KeyFilteredBox::kOtherCharacter;
     return text.size() == 1 ? keyOf(text.at(0)) : KeyFilteredBox::kOtherCharacter;
@@ -123,13 +123,17 @@ bool KeyFilteredBox::eventFilter(QObject* watched, QEvent* event)
 
 bool KeyFilteredBox::keyPress(const QKeyEvent& key)
 {
-    const bool editing = shortcuts_ == Shortcuts::Editing;
-    // Shift+Insert and the keyboard's own Paste key; Ctrl+V too where shortcuts edit.
-    if (key.matches(QKeySequence::Paste) && (editing || !(key.modifiers() & Qt::ControlModifier))) {
+    // Ctrl+V, Shift+Insert and the keyboard's own Paste key, whole or not at all.
+    if (key.matches(QKeySequence::Paste)) {
         paste(QApplication::clipboard()->text(QClipboard::Clipboard));
         return true;
     }
-    if (editing && isEditingShortcut(key))
+    // Ctrl+A selects the whole text in every box: it enters nothing.
+    if (key.matches(QKeySequence::SelectAll)) {
+        box_->selectAll();
+        return true;
+    }
+    if (shortcuts_ == Shortcuts::Editing && isEditingShortcut(key))
         return false;
     const auto typed = typedCharacter(key);
     if (!typed)

@@ -12,7 +12,7 @@ class QPoint;
 namespace skorvin::ui {
 
 // Every way text can enter a one-line box goes through the box's key filter: keys one at a
-// time, and pasted text (Shift+Insert, the context menu's 粘贴, the middle mouse button) as a
+// time, and pasted text (Ctrl+V, Shift+Insert, the context menu's 粘贴, the middle mouse button) as a
 // whole, which enters exactly as pasted (surrounding blanks trimmed) or not at all. A key or
 // a paste the filter refuses sounds the beep once. Drops are refused, and the context menu
 // offers no editing item that would bypass the filter. Installed on the box and owned by it.
@@ -30,8 +30,9 @@ public:
     using Filter = std::function<Verdict(const QString& textBefore, char key)>;
     static constexpr char kOtherCharacter = 1;
 
-    // Whether Ctrl and Alt combinations are refused as characters, or reach the box as its own
-    // editing shortcuts (select all, copy, cut, undo), Ctrl+V pasting as Shift+Insert does.
+    // Ctrl+A selects the whole text and Ctrl+V pastes as Shift+Insert does, in either mode. The
+    // other Ctrl and Alt combinations are refused as characters, or reach the box as its own
+    // editing shortcuts (copy, cut, undo).
     enum class Shortcuts { Refused, Editing };
 
     KeyFilteredBox(QLineEdit* box, Filter filter, Shortcuts shortcuts = Shortcuts::Refused);

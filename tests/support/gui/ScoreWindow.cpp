@@ -2,6 +2,8 @@
 
 #include "plain/TempDir.hpp"
 #include "platform/Gbk.hpp"
+#include "platform/Text.hpp"
+#include "ui/common/GbkText.hpp"
 #include "ui/grid/TDataGrid.hpp"
 
 #include <QCoreApplication>
@@ -75,6 +77,23 @@ int ScoreWindow::viewRowOf(const std::string& number) const
         if (listed(row, "zkzh") == number)
             return row;
     return -1;
+}
+
+int ScoreWindow::namedRow(int from) const
+{
+    for (int row = from; row < grid->model()->rowCount(); ++row)
+        if (!listed(row, "xm").empty())
+            return row;
+    return -1;
+}
+
+QString ScoreWindow::siteText(const std::string& number) const
+{
+    const QAbstractItemModel* nodes = tree->model();
+    const QModelIndexList found =
+        nodes->match(nodes->index(0, 0), Qt::DisplayRole, ui::toQString(text::mid(number, 5, 6)) + QLatin1Char('-'), 1,
+                     Qt::MatchStartsWith | Qt::MatchRecursive);
+    return found.isEmpty() ? QString() : nodeText(found.front());
 }
 
 QString ScoreWindow::panel(int index) const

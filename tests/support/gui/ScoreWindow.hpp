@@ -61,8 +61,14 @@ public:
     std::string listed(int viewRow, const char* field) const;
     // View row of a listed candidate, -1 when the list does not show it.
     int viewRowOf(const std::string& number) const;
+    // View row of the first listed candidate from view row from on who has a name (the demo has
+    // candidates without one), -1 when none.
+    int namedRow(int from) const;
     // The text of status panel 0 or 1.
     QString panel(int index) const;
+    // The tree's text of the exam site whose code the number carries (generation 2: six
+    // characters), without its count; empty when the tree has no such site.
+    QString siteText(const std::string& number) const;
     // Status panel 1's row count ("考生数：3/57"), without what may follow it.
     QString rowCountText() const;
 

@@ -16,10 +16,13 @@ book = openpyxl.load_workbook(sys.argv[1])
 print('sheets', *book.sheetnames, sep='\t')
 sheet = book.worksheets[0]
 print('frozen', sheet.freeze_panes or '', sep='\t')
+print('filter', sheet.auto_filter.ref or '', sep='\t')
 for row in sheet.iter_rows():
     for cell in row:
         if cell.value is not None:
-            print('cell', cell.coordinate, cell.data_type, 'bold' if cell.font.b else '', cell.value, sep='\t')
+            red = cell.font.color is not None and cell.font.color.rgb == 'FFFF0000'
+            print('cell', cell.coordinate, cell.data_type, 'bold' if cell.font.b else '', 'red' if red else '',
+                  cell.value, sep='\t')
 for letter, dimension in sheet.column_dimensions.items():
     print('width', letter, dimension.width, sep='\t')
 )";
@@ -89,8 +92,10 @@ std::optional<WorkbookContent> readWorkbook(const std::filesystem::path& file, s
             content.sheets.assign(f.begin() + 1, f.end());
         else if (f[0] == "frozen" && f.size() > 1)
             content.frozenAt = f[1];
-        else if (f[0] == "cell" && f.size() == 5)
-            content.cells[f[1]] = {f[2].empty() ? '?' : f[2][0], f[3] == "bold", f[4]};
+        else if (f[0] == "filter" && f.size() > 1)
+            content.autoFilter = f[1];
+        else if (f[0] == "cell" && f.size() == 6)
+            content.cells[f[1]] = {f[2].empty() ? '?' : f[2][0], f[3] == "bold", f[5], f[4] == "red"};
         else if (f[0] == "width" && f.size() == 3)
             content.widths[f[1]] = std::stod(f[2]);
     }

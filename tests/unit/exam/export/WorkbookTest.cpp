@@ -27,8 +27,8 @@ protected:
         exporter.Grid = &grid;
         exporter.SheetName = sheetName;
         exporter.NumberFields = {"TTTT"}; // fields match without regard to case
-        exporter.ExtraColumns = {{gbk::fromUtf8("机构代码"), "110101"},
-                                 {gbk::fromUtf8("机构名称"), gbk::fromUtf8("第一考点")}};
+        exporter.ExtraColumns = {{gbk::fromUtf8("机构代码"), [] { return std::string("110101"); }},
+                                 {gbk::fromUtf8("机构名称"), [] { return gbk::fromUtf8("第一考点"); }}};
         exporter.SendToFile(file, true);
     }
 
@@ -57,7 +57,8 @@ TEST_F(WorkbookExport, ReadsBackAsTheGridShowsTheList)
 
     const WorkbookContent book = readBack(dir / "list.xlsx");
     EXPECT_EQ(book.sheets, std::vector<std::string>{"第一考点"});
-    EXPECT_EQ(book.frozenAt, "A2"); // the title row stays in view
+    EXPECT_EQ(book.frozenAt, "A2");      // the title row stays in view
+    EXPECT_EQ(book.autoFilter, "A1:E5"); // over the titles and the records
     const std::map<std::string, Cell> expected = {
         {"A1", {'s', true, "准考证号"}},  {"B1", {'s', true, "主观题分数"}},    {"C1", {'s', true, "姓名"}},
         {"D1", {'s', true, "机构代码"}},  {"E1", {'s', true, "机构名称"}},      {"A2", {'s', false, "411010110001"}},
@@ -78,6 +79,31 @@ TEST_F(WorkbookExport, ReadsBackAsTheGridShowsTheList)
     EXPECT_EQ(current(), "411010110003");
     EXPECT_FALSE(list.controlsDisabled());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A stored score above the maximum is red, and their count follows the rows after a blank one,
+// where no filter or sort takes it for a candidate.
+TEST_F(WorkbookExport, ScoresAboveTheMaximumAreRedAndCounted)
+{
+    if (const std::optional<std::string> why = test::workbookReaderMissing())
+        GTEST_SKIP() << *why;
+    addRows({"'411010110001', '37.5', '王小明'", "'411010110002', '45', '李华'", "'411010110003', NULL, '欧阳建国'",
+             "'411010110004', '40.5', '张伟'"});
+    list.open();
+    grid.shown = {0, 2, 1}; // the score in column B
+    TDataGridExportAsWorkbook exporter;
+    exporter.Grid = &grid;
+    exporter.NumberFields = {"tttt"};
+    exporter.AboveMaximum = [](const std::string& score) { return std::stod(score) > 40; };
+    exporter.SendToFile(dir / "list.xlsx", true);
+
+    const WorkbookContent book = readBack(dir / "list.xlsx");
+    EXPECT_EQ(book.cells.at("B2"), (Cell{'n', false, "37.5", false}));
+    EXPECT_EQ(book.cells.at("B3"), (Cell{'n', false, "45", true}));
+    EXPECT_EQ(book.cells.at("B5"), (Cell{'n', false, "40.5", true}));
+    EXPECT_FALSE(book.cells.contains("A6"));
+    EXPECT_EQ(book.cells.at("A7"), (Cell{'s', true, "超出满分值", false}));
+    EXPECT_EQ(book.cells.at("B7"), (Cell{'n', false, "2", false}));
 }
 
 TEST_F(WorkbookExport, SheetNamesExcelAccepts)

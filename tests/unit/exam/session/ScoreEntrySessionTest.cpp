@@ -244,6 +244,11 @@ TEST_F(Session, TheCurrentCandidateAndThePrintedSheetsFeed)
     // The feed reads the row the list is on: the located candidate, then the first one.
     EXPECT_EQ(feed.value("ZKZH"), scored.zkzh);
     EXPECT_EQ(feed.value("FS"), std::optional<std::string>("27.5"));
+    EXPECT_EQ(feed.value("FSFLAG"), std::optional<std::string>(""));
+    // Under a maximum of 20 the same score is marked beside it.
+    writeSettings("1", "20");
+    session_.rereadMaximum();
+    EXPECT_EQ(feed.value("FSFLAG"), gbk::fromUtf8("超满分"));
     EXPECT_EQ(feed.value("fs"), std::nullopt);
     EXPECT_EQ(feed.value("PAGE#"), std::nullopt);
     feed.first();

@@ -367,9 +367,10 @@ TEST(ReportTotals, EachFooterTotalsItsSheetAndTheSummaryFollowsTheLastRow)
         std::vector<std::string> summaryPages; // the summary's text on each sheet, "" where none
     };
     const std::vector<Case> cases = {
-        // Five rows on the first sheet, two on the second, the summary below them.
+        // Five rows on the first sheet, two on the second, the summary below them. Every sheet's
+        // sum has the decimals of the report's: 12.0 beside 60.5, never 12.
         {{"10", "", "20.5", " 30 ", "", "5", "7"},
-         {"5 3 60.5 | 7 72.5 14.50", "2 2 12 | 7 72.5 14.50"},
+         {"5 3 60.5 | 7 72.5 14.50", "2 2 12.0 | 7 72.5 14.50"},
          {"", "5 of 7"}},
         // The second sheet is full: the summary starts a third sheet with no rows of its own.
         {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},

@@ -38,6 +38,12 @@ struct Candidate {
     std::string zkzh, xm, fs;
 };
 
+// The window marks a score above the maximum (40 here) 超满分 beside it.
+bool aboveMaximum(const Candidate& c)
+{
+    return !c.fs.empty() && std::stoi(c.fs) > 40;
+}
+
 // The shipped sheet built over these candidates as the score window fills it.
 BuiltReport scoreSheet(const std::vector<Candidate>& candidates)
 {
@@ -60,6 +66,8 @@ BuiltReport scoreSheet(const std::vector<Candidate>& candidates)
             return c.xm;
         if (name == "FS")
             return c.fs;
+        if (name == "FSFLAG")
+            return aboveMaximum(c) ? fromUtf8("超满分") : std::string();
         return std::nullopt;
     };
     return report.PrepareReport().pages;
@@ -107,7 +115,9 @@ TEST(ReportPdf, TheScoreSheetReadsBackFromThePdf)
         EXPECT_EQ(text.indexOf(zkzh, at + 1), -1) << c.zkzh;
         const QString line = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at);
         EXPECT_TRUE(line.contains(QString::fromStdString(skorvin::gbk::toUtf8(c.xm)))) << line.toStdString();
-        EXPECT_EQ(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), c.fs.empty() ? 2 : 3) << line.toStdString();
+        EXPECT_EQ(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), c.fs.empty() ? 2 : 3 + aboveMaximum(c))
+            << line.toStdString();
+        EXPECT_EQ(line.endsWith(QStringLiteral("超满分")), aboveMaximum(c)) << line.toStdString();
         from = at;
     }
 }
@@ -124,8 +134,9 @@ TEST(ReportPdf, EverySheetCarriesItsControlTotals)
     const QStringList pages = skorvin::test::pdfPages(pdf);
     ASSERT_EQ(pages.size(), 2);
 
-    int filled = 0, sum = 0;
+    int filled = 0, sum = 0, above = 0;
     for (const Candidate& c : list) {
+        above += aboveMaximum(c);
         filled += c.fs.empty() ? 0 : 1;
         sum += c.fs.empty() ? 0 : std::stoi(c.fs);
     }
@@ -133,25 +144,32 @@ TEST(ReportPdf, EverySheetCarriesItsControlTotals)
     for (const QString& page : pages) {
         EXPECT_TRUE(page.contains(QStringLiteral("2024年9月全国计算机等级考试")));
         EXPECT_TRUE(page.contains(QStringLiteral("北京市四级主观题登分表")));
-        int pageCount = 0, pageFilled = 0, pageSum = 0;
+        int pageCount = 0, pageFilled = 0, pageSum = 0, pageAbove = 0;
         for (const Candidate& c : list) {
             if (!page.contains(QString::fromStdString(c.zkzh)))
                 continue;
             ++pageCount;
+            pageAbove += aboveMaximum(c);
             pageFilled += c.fs.empty() ? 0 : 1;
             pageSum += c.fs.empty() ? 0 : std::stoi(c.fs);
         }
         EXPECT_GT(pageCount, 0);
         listed += pageCount;
-        EXPECT_TRUE(page.contains(
-            QStringLiteral("本页：考生 %1 人，已登分 %2 人，分数合计 %3").arg(pageCount).arg(pageFilled).arg(pageSum)))
+        EXPECT_TRUE(page.contains(QStringLiteral("本页：考生 %1 人，已登分 %2 人，分数合计 %3，超出满分值 %4 人")
+                                      .arg(pageCount)
+                                      .arg(pageFilled)
+                                      .arg(pageSum)
+                                      .arg(pageAbove)))
             << page.toStdString();
     }
     EXPECT_EQ(listed, 45);
-    const QString listTotals = QStringLiteral("全部：考生 45 人，已登分 %1 人，分数合计 %2，平均分 %3")
-                                   .arg(filled)
-                                   .arg(sum)
-                                   .arg(static_cast<double>(sum) / filled, 0, 'f', 2);
+    EXPECT_GT(above, 0);
+    const QString listTotals =
+        QStringLiteral("全部：考生 45 人，已登分 %1 人，分数合计 %2，平均分 %3，超出满分值 %4 人")
+            .arg(filled)
+            .arg(sum)
+            .arg(static_cast<double>(sum) / filled, 0, 'f', 2)
+            .arg(above);
     EXPECT_FALSE(pages[0].contains(QStringLiteral("全部：")));
     EXPECT_TRUE(pages[1].contains(listTotals)) << pages[1].toStdString();
 }

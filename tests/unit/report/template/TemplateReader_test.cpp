@@ -64,13 +64,19 @@ TEST(ShippedTemplate, HoldsWhatThePrintActionFills)
     EXPECT_EQ(data->dataSet, "UserDataset1");
     const std::vector<std::string> titles = texts(*columns);
     const std::vector<std::string> cells = texts(*data);
-    ASSERT_EQ(titles.size(), cells.size());
+    // One cell per title, and the mark of a score above the maximum inside the score's column.
+    ASSERT_EQ(titles.size() + 1, cells.size());
     EXPECT_EQ(titles[1], fromUtf8("准考证号"));
     EXPECT_EQ(titles[2], fromUtf8("姓名"));
     EXPECT_EQ(titles[3], fromUtf8("主观题分数"));
     EXPECT_EQ(cells[1], "[ZKZH]");
     EXPECT_EQ(cells[2], "[XM]");
     EXPECT_EQ(cells[3], "[FS]");
+    EXPECT_EQ(cells[4], "[FSFLAG]");
+    const Rect score = columns->objects[3].rect;
+    const Rect flag = data->objects[4].rect;
+    EXPECT_GE(flag.x, score.x);
+    EXPECT_LE(flag.x + flag.width, score.x + score.width);
     // Each title sits over its column, so the sheet's columns line up.
     for (std::size_t i = 0; i < titles.size(); ++i) {
         EXPECT_EQ(columns->objects[i].rect.x, data->objects[i].rect.x) << i;
