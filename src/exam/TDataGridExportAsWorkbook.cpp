@@ -114,8 +114,14 @@ struct TDataGridExportAsWorkbook::Book {
 
     ~Book()
     {
-        if (workbook)
-            lxw_workbook_free(workbook);
+        if (!workbook)
+            return;
+        // A workbook freed without being closed (the export failed) would keep its sheet's rows
+        // file open until the host ends: libxlsxwriter frees the sheet without closing it, and
+        // on Windows the file stays in the folder while it is open.
+        if (sheet && sheet->optimize_tmpfile)
+            std::fclose(sheet->optimize_tmpfile);
+        lxw_workbook_free(workbook);
     }
 
     // Throws EWriteError for a failed call of the library that wrote a cell of the current row.
@@ -174,6 +180,11 @@ void TDataGridExportAsWorkbook::SendToFile(const fs::path& fileName, bool export
     } removeTemporary{temporary};
 
     book_ = std::make_unique<Book>();
+    // The workbook lives for this call only: whatever happens, its files are closed on the way out.
+    struct Release {
+        std::unique_ptr<Book>& book;
+        ~Release() { book.reset(); }
+    } release{book_};
     Book& book = *book_;
     book.target = fileName;
     lxw_workbook_options options{};

@@ -26,4 +26,17 @@ std::set<std::string> namesIn(const std::filesystem::path& folder)
     return names;
 }
 
+std::optional<std::size_t> openFileCount()
+{
+#ifdef _WIN32
+    return std::nullopt;
+#else
+    std::error_code error;
+    const std::filesystem::directory_iterator open("/proc/self/fd", error);
+    if (error)
+        return std::nullopt;
+    return static_cast<std::size_t>(std::distance(open, std::filesystem::directory_iterator()));
+#endif
+}
+
 } // namespace skorvin::test

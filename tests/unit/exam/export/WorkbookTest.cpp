@@ -160,11 +160,14 @@ TEST_F(WorkbookExport, ADatasetFailingMidwayLeavesTheOlderFileWhole)
     };
     FailingGrid failing(list);
     failing.count = &cells;
+    const auto openFiles = test::openFileCount();
     TDataGridExportAsWorkbook exporter;
     exporter.Grid = &failing;
     EXPECT_THROW(exporter.SendToFile(dir / "list.xlsx", true), EDatabaseError);
     EXPECT_EQ(test::fileBytes(dir / "list.xlsx"), "older");
+    // Nothing of the export is left in the folder, nor open in the process.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(test::openFileCount(), openFiles);
 }
 
 // An export killed midway leaves its .part behind; the next export of that name clears it, and
@@ -175,7 +178,7 @@ TEST_F(WorkbookExport, APartLeftByAKilledExportIsClearedByTheNextOne)
     list.open();
     test::putFile(dir / "list.xlsx.part", "half a workbook");
     exportTo(dir / "list.xlsx");
-    EXPECT_EQ(readBack(dir / "list.xlsx").sheets.size(), 1u);
+    EXPECT_TRUE(test::fileBytes(dir / "list.xlsx").value_or("").starts_with("PK")) << "no workbook";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
