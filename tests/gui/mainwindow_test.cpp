@@ -5,6 +5,7 @@
 #include "ui/score/WindowImages.hpp"
 #include "ui/score/frmFSSet_UNIT.hpp"
 #include "ui/score/frmSkorvin_UNIT.hpp"
+#include "ui/widgets/ElidedLabel.hpp"
 #include "ui/widgets/TRadioGroup.hpp"
 
 #include <QtTest>
@@ -166,6 +167,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         auto* keys = w.child<QLabel>("StatusKeys");
         auto* count = w.child<QLabel>("StatusPanel1");
+        auto* maximum = dynamic_cast<skorvin::ui::ElidedLabel*>(w.child<QLabel>("StatusMaximum"));
+        QVERIFY(maximum);
         for (bool design : {false, true}) {
             if (design)
                 w.designSize();
@@ -175,6 +178,9 @@ private slots:
             QVERIFY(keys->width() >= keys->fontMetrics().horizontalAdvance(keys->text()));
             QVERIFY(count->geometry().right() < keys->geometry().left());
             QVERIFY(count->width() >= count->fontMetrics().horizontalAdvance(QStringLiteral("考生数：12345/67890")));
+            // The maximum beside them is whole, or ends in "…": never a number cut to another.
+            const QString shown = maximum->shownText();
+            QVERIFY2(shown == maximum->text() || shown.endsWith(QChar(0x2026)) || shown.isEmpty(), qPrintable(shown));
         }
         QVERIFY(w.child("SpeedButton2")->toolTip().contains(QStringLiteral("Ctrl+P")));
         for (const char* button : {"btnExport", "btnSet"})

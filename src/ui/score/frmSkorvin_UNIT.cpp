@@ -10,6 +10,7 @@
 #include "ui/score/WindowShortcuts.hpp"
 #include "ui/score/frmFSSet_UNIT.hpp"
 #include "ui/widgets/Anchors.hpp"
+#include "ui/widgets/ElidedLabel.hpp"
 #include "ui/widgets/KeyFilteredBox.hpp"
 #include "ui/widgets/TRadioGroup.hpp"
 #include "ui/widgets/WindowFont.hpp"
@@ -121,8 +122,9 @@ void TfrmSkorvin::buildLayout()
     StatusPanel1->setMinimumWidth(
         std::max(50, StatusPanel1->fontMetrics().horizontalAdvance(QStringLiteral("考生数：12345/67890"))));
     // The maximum in force, so the operator knows it before a score is refused.
-    StatusMaximum = make<QLabel>("StatusMaximum");
-    // The first to give way where the bar is short (the design size): the count stays whole.
+    StatusMaximum = make<ElidedLabel>("StatusMaximum");
+    // The first to give way where the bar is short (the design size): the count stays whole, and
+    // the maximum ends in "…" rather than being cut to another number.
     StatusMaximum->setMinimumWidth(1);
     StatusBar1->addWidget(StatusMaximum);
     // What the last action did, after the count and before the keys.
