@@ -56,11 +56,6 @@ fs::path journalOf100000()
     return path;
 }
 
-double wallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // A score window's session on its own copy of a small demo database, its settings file in
 // folder; the journal is off when a folder stands where its file would be.
 struct SaveSetup {
@@ -99,9 +94,9 @@ void save(benchmark::State& state, bool journalOn)
     int score = 0;
     for (auto _ : state) {
         const std::string text = std::to_string(score++ % 40);
-        const double start = wallSeconds();
+        const double start = bench::wallSeconds();
         setup.session->storeCurrent(text);
-        state.SetIterationTime(wallSeconds() - start);
+        state.SetIterationTime(bench::wallSeconds() - start);
     }
 }
 

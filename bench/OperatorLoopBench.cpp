@@ -44,19 +44,14 @@ namespace {
 
 const fs::path kData(SKORVIN_BENCH_DATA_DIR);
 
-double wallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // Processor time as the benchmark's own time, the wall clock as its counter "wall".
 class Stopwatch {
 public:
-    Stopwatch() : cpu_(bench::threadSeconds()), wall_(wallSeconds()) {}
+    Stopwatch() : cpu_(bench::threadSeconds()), wall_(bench::wallSeconds()) {}
     void stop(benchmark::State& state, double& wallTotal) const
     {
         state.SetIterationTime(bench::threadSeconds() - cpu_);
-        wallTotal += wallSeconds() - wall_;
+        wallTotal += bench::wallSeconds() - wall_;
     }
 
 private:

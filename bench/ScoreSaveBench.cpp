@@ -6,6 +6,7 @@
 #include "exam/ScoreSave.hpp"
 #include "platform/connection/TADOConnection.hpp"
 #include "platform/recordset/TCustomADODataSet.hpp"
+#include "support/CpuTime.hpp"
 #include "support/NationalDb.hpp"
 #include "support/RunBenchmarks.hpp"
 
@@ -20,11 +21,6 @@
 using namespace skorvin;
 
 namespace {
-
-double wallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 enum class Backend { Sqlite, Postgres };
 enum class Way { GuardedUpdate, ReadThenUpdate, BareUpdate };
@@ -62,7 +58,7 @@ void save(benchmark::State& state, Backend backend, Way way)
     int score = 0;
     for (auto _ : state) {
         const std::string text = std::to_string(score++ % 40 + 100);
-        const double start = wallSeconds();
+        const double start = bench::wallSeconds();
         switch (way) {
         case Way::GuardedUpdate:
             if (exam::applyScore(query, {kNumber, stored, text}).kind != exam::ScoreApplied::Kind::Applied)
@@ -75,7 +71,7 @@ void save(benchmark::State& state, Backend backend, Way way)
             connection.execute(exam::scoreUpdateSql(text, kNumber));
             break;
         }
-        state.SetIterationTime(wallSeconds() - start);
+        state.SetIterationTime(bench::wallSeconds() - start);
         stored = text;
     }
 }

@@ -1,5 +1,7 @@
 #include "CpuTime.hpp"
 
+#include <chrono>
+
 #include <sys/resource.h>
 #include <time.h>
 
@@ -20,6 +22,11 @@ double childSeconds()
         return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6;
     };
     return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace skorvin::bench

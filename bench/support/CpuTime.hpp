@@ -10,4 +10,8 @@ double threadSeconds();
 // Seconds of processor time used so far by finished child processes.
 double childSeconds();
 
+// Seconds on the wall clock (steady), for the figures whose cost is the disk's or the server's,
+// which processor time does not see.
+double wallSeconds();
+
 } // namespace skorvin::bench
